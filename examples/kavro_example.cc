@@ -1,0 +1,2 @@
+// Placeholder replaced once the book table exists.
+int main() { return 0; }

@@ -1,0 +1,174 @@
+// ICU-backed implementation of the Unicode facts in unicode.h.
+#include "util/unicode.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+namespace kavro::unicode {
+
+Decoded decode(std::string_view text, std::size_t pos) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto c0 = s[pos];
+  if (c0 < 0x80) return {c0, 1, true};
+  int32_t i = static_cast<int32_t>(pos);
+  const int32_t length = static_cast<int32_t>(text.size() > INT32_MAX ? INT32_MAX : text.size());
+  UChar32 c;
+  U8_NEXT(s, i, length, c);
+  const std::size_t len = static_cast<std::size_t>(i) - pos;
+  if (c < 0) return {0xFFFD, len == 0 ? 1 : len, false};
+  return {static_cast<char32_t>(c), len, true};
+}
+
+Decoded decode_before(std::string_view text, std::size_t pos) {
+  std::size_t start = pos - 1;
+  // Walk back over at most three continuation bytes to the lead byte.
+  while (start > 0 && pos - start < 4 &&
+         (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+    --start;
+  }
+  Decoded d = decode(text, start);
+  if (start + d.len != pos) {
+    // The byte before pos is not the end of a well-formed character.
+    return {0xFFFD, 1, false};
+  }
+  return d;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+bool is_valid_utf8(std::string_view text) {
+  std::size_t pos = 0;
+  const std::size_t n = text.size();
+  while (pos < n) {
+    // Skip ASCII eight bytes at a time.
+    while (pos + 8 <= n) {
+      std::uint64_t w;
+      __builtin_memcpy(&w, text.data() + pos, 8);
+      if (w & 0x8080808080808080ull) break;
+      pos += 8;
+    }
+    if (pos >= n) break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const Decoded d = decode(text, pos);
+    if (!d.valid) return false;
+    pos += d.len;
+  }
+  return true;
+}
+
+bool is_white_space_slow(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_WHITE_SPACE); }
+bool is_alphabetic_slow(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_ALPHABETIC); }
+bool is_lowercase(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_LOWERCASE); }
+bool is_uppercase(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_UPPERCASE); }
+bool is_grapheme_extend(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_GRAPHEME_EXTEND); }
+
+bool is_numeric(char32_t cp) {
+  const int8_t t = u_charType(cp);
+  return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
+}
+
+bool is_word_char(char32_t cp) {
+  if (cp < 0x80) {
+    return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z' ? true : (cp >= '0' && cp <= '9') || cp == '_';
+  }
+  if (cp == 0x200C || cp == 0x200D) return true;
+  if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) return true;
+  const int32_t mask = U_GET_GC_MASK(cp);
+  return (mask & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0;
+}
+
+bool needs_debug_escape(char32_t cp) {
+  if (cp == ' ') return false;
+  if (u_hasBinaryProperty(cp, UCHAR_GRAPHEME_EXTEND)) return true;
+  const int32_t mask = U_GET_GC_MASK(cp);
+  return (mask & (U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CO_MASK | U_GC_CN_MASK | U_GC_ZS_MASK |
+                  U_GC_ZL_MASK | U_GC_ZP_MASK)) != 0;
+}
+
+std::string to_lower(std::string_view text) {
+  // ASCII fast path: most names and keys are plain ASCII.
+  bool ascii = true;
+  for (unsigned char c : text) {
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    std::string out(text);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    return out;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status),
+                                                            &ucasemap_close);
+  if (U_FAILURE(status)) return std::string(text);
+  std::string out(text.size() + 16, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    status = U_ZERO_ERROR;
+    const int32_t n = ucasemap_utf8ToLower(map.get(), out.data(), static_cast<int32_t>(out.size()),
+                                           text.data(), static_cast<int32_t>(text.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.resize(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (U_FAILURE(status)) return std::string(text);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+  }
+  return std::string(text);
+}
+
+std::string_view trim_white_space(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const Decoded d = decode(text, start);
+    if (!is_white_space(d.cp)) break;
+    start += d.len;
+  }
+  std::size_t end = text.size();
+  while (end > start) {
+    const Decoded d = decode_before(text, end);
+    if (!is_white_space(d.cp)) break;
+    end -= d.len;
+  }
+  return text.substr(start, end - start);
+}
+
+std::size_t char_count(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::size_t utf16_count(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+  return n;
+}
+
+}  // namespace kavro::unicode

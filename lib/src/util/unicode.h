@@ -1,0 +1,78 @@
+// Unicode facts the library needs, in one place: UTF-8 decoding, the
+// properties the grammar and the matcher test, full lower-casing, and unit
+// counts for offsets. Only unicode.cc sees ICU. Decoding never fails: an
+// ill-formed sequence decodes as U+FFFD over its maximal invalid prefix, so
+// text that skipped validation is still read safely.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kavro::unicode {
+
+struct Decoded {
+  char32_t cp;      // the scalar value, or U+FFFD for an ill-formed sequence
+  std::size_t len;  // bytes consumed, at least 1
+  bool valid;
+};
+
+// Decodes the character starting at byte `pos` (pos < text.size()).
+Decoded decode(std::string_view text, std::size_t pos);
+
+// Decodes the character that ends just before byte `pos` (pos > 0).
+Decoded decode_before(std::string_view text, std::size_t pos);
+
+// Appends the UTF-8 form of a scalar value.
+void append_utf8(std::string& out, char32_t cp);
+
+bool is_valid_utf8(std::string_view text);
+
+// True at the start of a character: pos == size, or the byte at pos is not a
+// continuation byte.
+inline bool is_char_boundary(std::string_view text, std::size_t pos) {
+  return pos == text.size() ||
+         (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80);
+}
+
+bool is_white_space_slow(char32_t cp);
+bool is_alphabetic_slow(char32_t cp);
+
+// White_Space, with the ASCII cases answered inline.
+inline bool is_white_space(char32_t cp) {
+  if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D);
+  return is_white_space_slow(cp);
+}
+// Alphabetic, with the ASCII cases answered inline.
+inline bool is_alphabetic(char32_t cp) {
+  if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
+  return is_alphabetic_slow(cp);
+}
+inline bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }
+// ASCII white space as the grammar means it: tab, LF, FF, CR and space (not VT).
+inline bool is_ascii_white_space(char32_t cp) {
+  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\f' || cp == '\r';
+}
+
+bool is_lowercase(char32_t cp);
+bool is_uppercase(char32_t cp);
+bool is_grapheme_extend(char32_t cp);
+// General category Nd, Nl or No.
+bool is_numeric(char32_t cp);
+// Word character of a Unicode word boundary: Alphabetic, M*, Nd, Pc, ZWNJ, ZWJ.
+bool is_word_char(char32_t cp);
+// Characters written as \u{..} in quoted messages: Grapheme_Extend or
+// general category Cc, Cf, Co, Cn, Zs, Zl, Zp; the ASCII space excepted.
+bool needs_debug_escape(char32_t cp);
+
+// Full default lower-casing in the root locale (final sigma, U+0130 -> i̇).
+std::string to_lower(std::string_view text);
+
+// Removes leading and trailing White_Space characters.
+std::string_view trim_white_space(std::string_view text);
+
+// Number of scalar values / UTF-16 code units in (valid) UTF-8 text.
+std::size_t char_count(std::string_view text);
+std::size_t utf16_count(std::string_view text);
+
+}  // namespace kavro::unicode

@@ -1,0 +1,35 @@
+#include "error.h"
+
+#include <gtest/gtest.h>
+
+namespace kavro {
+namespace {
+
+TEST(KavroError, Messages) {
+  const struct {
+    KavroError error;
+    const char* message;
+  } kRows[] = {
+      {KavroError::UnknownBook("Jo\"hn"), "unknown book \"Jo\\\"hn\""},
+      {KavroError::UnknownGenre(""), "unknown genre \"\""},
+      {KavroError::InvalidPassage("a\nb"), "could not parse the passage \"a\\nb\""},
+      {KavroError::InvalidPassage("Genèse 1"), "could not parse the passage \"Genèse 1\""},
+      {KavroError::InvalidOsis("gen.1.1"), "invalid OSIS reference \"gen.1.1\""},
+      {KavroError::InvalidData("book id 3 is used more than once (by Leviticus)"),
+       "invalid book data: book id 3 is used more than once (by Leviticus)"},
+      {KavroError::UnknownBook("a\x07" "b\xC2\xA0" "c\\d\t'e f\r\0g"),
+       "unknown book \"a\\u{7}b\\u{a0}c\\\\d\\t'e f\\r\""},
+      {KavroError::UnknownBook(std::string("x\0y", 3)), "unknown book \"x\\0y\""},
+      // Combining acute accent (Grapheme_Extend) and a private-use character.
+      {KavroError::UnknownBook("e\xCC\x81\xEE\x80\x80"), "unknown book \"e\\u{301}\\u{e000}\""},
+  };
+  for (const auto& r : kRows) EXPECT_EQ(r.error.message(), r.message) << r.message;
+}
+
+TEST(KavroError, DebugForm) {
+  EXPECT_EQ(KavroError::InvalidData("x").debug(), "InvalidData(\"x\")");
+  EXPECT_EQ(KavroError::UnknownBook("Jo").debug(), "UnknownBook(\"Jo\")");
+}
+
+}  // namespace
+}  // namespace kavro
