@@ -15,12 +15,24 @@ std::string quote_debug(std::string_view text) {
   while (pos < text.size()) {
     const unicode::Decoded d = unicode::decode(text, pos);
     switch (d.cp) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case 0: out += "\\0"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case 0:
+        out += "\\0";
+        break;
       default:
         if (unicode::needs_debug_escape(d.cp)) {
           char buf[16];
@@ -38,11 +50,16 @@ std::string quote_debug(std::string_view text) {
 
 std::string KavroError::message() const {
   switch (kind_) {
-    case Kind::InvalidPassage: return "could not parse the passage " + quote_debug(text_);
-    case Kind::UnknownBook: return "unknown book " + quote_debug(text_);
-    case Kind::UnknownGenre: return "unknown genre " + quote_debug(text_);
-    case Kind::InvalidOsis: return "invalid OSIS reference " + quote_debug(text_);
-    case Kind::InvalidData: return "invalid book data: " + text_;
+    case Kind::InvalidPassage:
+      return "could not parse the passage " + quote_debug(text_);
+    case Kind::UnknownBook:
+      return "unknown book " + quote_debug(text_);
+    case Kind::UnknownGenre:
+      return "unknown genre " + quote_debug(text_);
+    case Kind::InvalidOsis:
+      return "invalid OSIS reference " + quote_debug(text_);
+    case Kind::InvalidData:
+      return "invalid book data: " + text_;
   }
   return text_;
 }
@@ -50,11 +67,20 @@ std::string KavroError::message() const {
 std::string KavroError::debug() const {
   const char* name = "InvalidData";
   switch (kind_) {
-    case Kind::InvalidPassage: name = "InvalidPassage"; break;
-    case Kind::UnknownBook: name = "UnknownBook"; break;
-    case Kind::UnknownGenre: name = "UnknownGenre"; break;
-    case Kind::InvalidOsis: name = "InvalidOsis"; break;
-    case Kind::InvalidData: break;
+    case Kind::InvalidPassage:
+      name = "InvalidPassage";
+      break;
+    case Kind::UnknownBook:
+      name = "UnknownBook";
+      break;
+    case Kind::UnknownGenre:
+      name = "UnknownGenre";
+      break;
+    case Kind::InvalidOsis:
+      name = "InvalidOsis";
+      break;
+    case Kind::InvalidData:
+      break;
   }
   return std::string(name) + "(" + quote_debug(text_) + ")";
 }

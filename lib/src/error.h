@@ -12,9 +12,17 @@ namespace kavro {
 
 class KavroError {
  public:
-  enum class Kind : std::uint8_t { InvalidPassage, UnknownBook, UnknownGenre, InvalidOsis, InvalidData };
+  enum class Kind : std::uint8_t {
+    InvalidPassage,
+    UnknownBook,
+    UnknownGenre,
+    InvalidOsis,
+    InvalidData
+  };
 
-  static KavroError InvalidPassage(std::string text) { return {Kind::InvalidPassage, std::move(text)}; }
+  static KavroError InvalidPassage(std::string text) {
+    return {Kind::InvalidPassage, std::move(text)};
+  }
   static KavroError UnknownBook(std::string text) { return {Kind::UnknownBook, std::move(text)}; }
   static KavroError UnknownGenre(std::string text) { return {Kind::UnknownGenre, std::move(text)}; }
   static KavroError InvalidOsis(std::string text) { return {Kind::InvalidOsis, std::move(text)}; }

@@ -26,8 +26,8 @@ class [[nodiscard]] Result {
   Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
   template <class F, class = std::enable_if_t<std::is_constructible_v<E, F&&>>>
   Result(Failure<F> f) : v_(std::in_place_index<1>, std::move(f.error)) {}  // NOLINT
-  template <class F, class = std::enable_if_t<!std::is_same_v<T, E> &&
-                                              std::is_same_v<std::decay_t<F>, E>>>
+  template <class F,
+            class = std::enable_if_t<!std::is_same_v<T, E> && std::is_same_v<std::decay_t<F>, E>>>
   Result(F&& error) : v_(std::in_place_index<1>, std::forward<F>(error)) {}  // NOLINT
 
   bool ok() const { return v_.index() == 0; }

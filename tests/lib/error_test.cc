@@ -17,7 +17,9 @@ TEST(KavroError, Messages) {
       {KavroError::InvalidOsis("gen.1.1"), "invalid OSIS reference \"gen.1.1\""},
       {KavroError::InvalidData("book id 3 is used more than once (by Leviticus)"),
        "invalid book data: book id 3 is used more than once (by Leviticus)"},
-      {KavroError::UnknownBook("a\x07" "b\xC2\xA0" "c\\d\t'e f\r\0g"),
+      {KavroError::UnknownBook("a\x07"
+                               "b\xC2\xA0"
+                               "c\\d\t'e f\r\0g"),
        "unknown book \"a\\u{7}b\\u{a0}c\\\\d\\t'e f\\r\""},
       {KavroError::UnknownBook(std::string("x\0y", 3)), "unknown book \"x\\0y\""},
       // Combining acute accent (Grapheme_Extend) and a private-use character.

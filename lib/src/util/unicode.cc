@@ -1,8 +1,8 @@
 // ICU-backed implementation of the Unicode facts in unicode.h.
 #include "util/unicode.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <memory>
@@ -25,8 +25,7 @@ Decoded decode(std::string_view text, std::size_t pos) {
 Decoded decode_before(std::string_view text, std::size_t pos) {
   std::size_t start = pos - 1;
   // Walk back over at most three continuation bytes to the lead byte.
-  while (start > 0 && pos - start < 4 &&
-         (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+  while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
     --start;
   }
   Decoded d = decode(text, start);
@@ -125,7 +124,7 @@ std::string to_lower(std::string_view text) {
   }
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status),
-                                                            &ucasemap_close);
+                                                           &ucasemap_close);
   if (U_FAILURE(status)) return std::string(text);
   std::string out(text.size() + 16, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
