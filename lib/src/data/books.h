@@ -1,0 +1,62 @@
+// Books: the book table. Turns every search name of a book (its display name
+// and its listed abbreviations, normalised) into its BookId, and gives back
+// a book's display name, display abbreviation and OSIS code. Built once,
+// validated while built, immutable afterwards; copies share the compiled
+// book-name patterns.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "data/book_regexes.h"
+#include "data/ids.h"
+#include "data/inputs.h"
+#include "result.h"
+
+namespace kavro {
+
+class Books {
+ public:
+  // Validates the list (names, then ids) and builds the table and its
+  // patterns, or fails with KavroError::InvalidData.
+  static Result<Books> create(BooksInput books);
+
+  // A copy of the process-wide default table (built once, on first use).
+  static Books default_books();
+
+  // Lower-case (full Unicode mapping), trim white space, drop every trailing
+  // full stop, trim again.
+  static std::string normalize_book_name(std::string_view name);
+
+  std::optional<BookId> search(std::string_view name) const;
+  const std::string* get_name(BookId id) const;
+  const std::string* get_abbrev(BookId id) const;
+  const std::string* get_osis(BookId id) const;
+
+  // A match of the candidate pattern: the name (with one optional full stop)
+  // as it stands in the text, at [start, end).
+  struct Candidate {
+    std::size_t start;
+    std::size_t end;
+  };
+  // Every accepted candidate in `text`, left to right.
+  std::vector<Candidate> candidates(std::string_view text) const;
+
+  // The first book name in `text` and the rest of its line after the name,
+  // its boundary and one optional full stop.
+  std::optional<std::pair<BookId, std::string_view>> split_reference(std::string_view text) const;
+
+  std::map<std::string, BookId> id_by_name;
+  std::map<BookId, std::string> name_by_id;
+  std::map<BookId, std::string> abbrev_by_id;
+  std::map<BookId, std::string> osis_by_id;
+  std::map<std::string, BookId> id_by_osis;
+  std::set<std::string> ambiguous;
+  BookRegexes regexes;
+};
+
+}  // namespace kavro
