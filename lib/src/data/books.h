@@ -26,7 +26,7 @@ class Books {
   static Result<Books> create(BooksInput books);
 
   // A copy of the process-wide default table (built once, on first use).
-  static Books default_books();
+  static Books defaults();
 
   // Lower-case (full Unicode mapping), trim white space, drop every trailing
   // full stop, trim again.
