@@ -138,8 +138,7 @@ KAVRO_API void boltffi_clear_last_error(void) noexcept { kavro::ffi::clear_last_
 KAVRO_API FfiBuf boltffi_callback_error(const uint8_t* message, size_t len) noexcept {
   return guarded(empty_buf(), [&] {
     if (message == nullptr) return kavro::ffi::encode_callback_error(kavro::ffi::kCallbackDefault);
-    const std::string text =
-        kavro::ffi::repair_utf8({reinterpret_cast<const char*>(message), len});
+    const std::string text = kavro::ffi::repair_utf8({reinterpret_cast<const char*>(message), len});
     return kavro::ffi::encode_callback_error(text);
   });
 }

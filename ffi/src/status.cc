@@ -92,8 +92,8 @@ void set_last_error_len(std::string_view name, std::string_view message,
   store_with_len({name, ": ", message}, buf_len);
 }
 
-void set_last_error_display(std::string_view name, std::string_view message,
-                            std::string_view error, std::size_t buf_len) noexcept {
+void set_last_error_display(std::string_view name, std::string_view message, std::string_view error,
+                            std::size_t buf_len) noexcept {
   store_with_len({name, ": ", message, ": ", error}, buf_len);
 }
 

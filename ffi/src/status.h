@@ -27,8 +27,8 @@ void set_last_error_len(std::string_view name, std::string_view message,
 
 // "{name}: {message}: {error} (buf_len={buf_len})", `error` being the display
 // text of whatever went wrong (a DecodeError for undecodable bytes).
-void set_last_error_display(std::string_view name, std::string_view message,
-                            std::string_view error, std::size_t buf_len) noexcept;
+void set_last_error_display(std::string_view name, std::string_view message, std::string_view error,
+                            std::size_t buf_len) noexcept;
 
 // Moves this thread's message out as a string the host owns, leaving the slot
 // empty; the empty string {1, 0, 0} when there is none.
