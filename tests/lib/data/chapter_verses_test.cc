@@ -33,7 +33,9 @@ TEST(BookChapterVerses, KeysResolveThroughSearchNames) {
     const auto t = BookChapterVerses::create(books(), r.in);
     const ChapterVerses* got = t.get_chapter_verses(r.book);
     ASSERT_EQ(got != nullptr, r.want.has_value()) << int(r.book);
-    if (got) EXPECT_EQ(*got, *r.want);
+    if (got) {
+      EXPECT_EQ(*got, *r.want);
+    }
     EXPECT_LE(t.verses_by_id.size(), 1u);
   }
 }
