@@ -46,18 +46,10 @@ TEST(DefaultTables, BookLookups) {
     const char* name;
     std::optional<BookId> want;
   } kRows[] = {
-      {"Gen.", 1},
-      {" gen ", 1},
-      {"GEN", 1},
-      {"Genesis", 1},
-      {"Gen . .", std::nullopt},
-      {"Jgs", std::nullopt},
-      {"judg", 7},
-      {"Phlm", std::nullopt},
-      {"philem", 57},
-      {"Psalms", 19},
-      {"the revelation", 66},
-      {"Eccl", std::nullopt},
+      // The normalisation rules are the book table's own tests; these are
+      // facts of the default names.
+      {"Jgs", std::nullopt}, {"Eccl", std::nullopt}, {"Phlm", std::nullopt}, {"judg", 7},
+      {"philem", 57},        {"Psalms", 19},         {"The Revelation", 66},
   };
   for (const auto& r : kRows) EXPECT_EQ(b.search(r.name), r.want) << r.name;
   for (const BookId none : {0, 67}) EXPECT_EQ(b.get_name(none), nullptr);
