@@ -31,7 +31,7 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text) const {
   const SearchText searched(text);
   const std::string_view s = searched.text();
 
-  const std::vector<Books::Candidate> candidates = data_.books.candidates(s);
+  const std::vector<Books::Candidate> candidates = data_.books.candidates(s, Utf8::Trusted);
   std::vector<FoundPassage> found;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     // Every candidate, even one rejected below, ends its predecessor's
