@@ -16,14 +16,14 @@ namespace {
 const std::string& corpus() {
   static const std::string text = [] {
     const char* const kWords[] = {
-        "the",    "word",   "of",    "grace",    "people",  "today",   "we",     "read",
-        "that",   "light",  "shines", "in",      "darkness", "and",    "truth",  "remains",
-        "for",    "all",    "who",   "seek",     "with",    "hope",    "every",  "morning",
-        "brings", "new",    "mercy", "here",     "sermon",  "notes",   "written", "under",
-        "heading", "while", "study", "continues", "through", "chapter", "verse",  "passage"};
-    const char* const kRefs[] = {"John 3:16",      "Gen 1:1-3",   "1 Cor 13:4-7",
-                                 "Rom 8:28; 12:1", "Ps 23",       "Is 40:3",
-                                 "Matt 5:3-12",    "Jude 5",      "Rev. 21:1-22:5",
+        "the",     "word",  "of",     "grace",     "people",   "today",   "we",      "read",
+        "that",    "light", "shines", "in",        "darkness", "and",     "truth",   "remains",
+        "for",     "all",   "who",    "seek",      "with",     "hope",    "every",   "morning",
+        "brings",  "new",   "mercy",  "here",      "sermon",   "notes",   "written", "under",
+        "heading", "while", "study",  "continues", "through",  "chapter", "verse",   "passage"};
+    const char* const kRefs[] = {"John 3:16",       "Gen 1:1-3",     "1 Cor 13:4-7",
+                                 "Rom 8:28; 12:1",  "Ps 23",         "Is 40:3",
+                                 "Matt 5:3-12",     "Jude 5",        "Rev. 21:1-22:5",
                                  "Gen-\nesis 12:1", "Acts 2:38, 41", "Ex 20:1-17"};
     std::string s;
     std::uint32_t seed = 42;

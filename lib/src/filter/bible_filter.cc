@@ -41,8 +41,8 @@ std::optional<KavroError> BibleFilter::push(const FilterMode& mode) {
   if (!ids) return std::move(ids).error();
   std::set<BookId>* target = &excluded_books_;
   if (mode.direction == FilterMode::Direction::Include) {
-    auto& set = std::holds_alternative<TestamentFilter>(mode.filter) ? testament_books_
-                                                                      : included_books_;
+    auto& set =
+        std::holds_alternative<TestamentFilter>(mode.filter) ? testament_books_ : included_books_;
     if (!set) set.emplace();
     target = &*set;
   }

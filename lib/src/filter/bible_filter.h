@@ -42,7 +42,7 @@ class BibleFilter {
   // Excludes a BookFilter or GenreFilter of each name, in order. Stops at the
   // first unknown name; the exclusions before it stay.
   template <class F>
-    requires std::same_as<F, BookFilter> || std::same_as<F, GenreFilter>
+  requires std::same_as<F, BookFilter> || std::same_as<F, GenreFilter>
   [[nodiscard]] std::optional<KavroError> exclude_many(std::span<const std::string> names) {
     for (const std::string& name : names) {
       if (auto error = push(FilterMode::exclude(F(name)))) return error;

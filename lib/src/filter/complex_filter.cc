@@ -15,8 +15,8 @@ bool ComplexFilter::keep(const Passage& passage, const BibleData& data) const {
   const auto any = [](const std::vector<Passage>& list, auto&& test) {
     return std::any_of(list.begin(), list.end(), test);
   };
-  const bool has_acceptance =
-      !inside.empty() || !any_overlap.empty() || !explicit_overlap.empty() || !exact_overlap.empty();
+  const bool has_acceptance = !inside.empty() || !any_overlap.empty() ||
+                              !explicit_overlap.empty() || !exact_overlap.empty();
   if (has_acceptance) {
     bool accepted =
         any(inside, [&](const Passage& q) { return q.contains_passage(passage, verses); }) ||
@@ -35,7 +35,8 @@ bool ComplexFilter::keep(const Passage& passage, const BibleData& data) const {
     }
     if (!accepted) return false;
   }
-  return !any(exclude_overlap, [&](const Passage& q) { return q.overlaps_passage(passage, verses); });
+  return !any(exclude_overlap,
+              [&](const Passage& q) { return q.overlaps_passage(passage, verses); });
 }
 
 }  // namespace kavro

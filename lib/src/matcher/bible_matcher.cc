@@ -51,8 +51,9 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text) const {
     std::vector<FoundPassage> bare = context_->find_bare(data_, s, named, starts);
     found.insert(found.end(), std::make_move_iterator(bare.begin()),
                  std::make_move_iterator(bare.end()));
-    std::stable_sort(found.begin(), found.end(),
-                     [](const FoundPassage& a, const FoundPassage& b) { return a.start < b.start; });
+    std::stable_sort(found.begin(), found.end(), [](const FoundPassage& a, const FoundPassage& b) {
+      return a.start < b.start;
+    });
   }
   // Without a context the list is already ascending: candidates do not
   // overlap and each reference ends at or before the next candidate.

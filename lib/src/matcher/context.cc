@@ -34,8 +34,8 @@ std::shared_ptr<const Regex> compile_fixed(const std::string& pattern) {
 }  // namespace
 
 const Regex& bare_reference_regex() {
-  static const std::shared_ptr<const Regex> regex = compile_fixed(
-      std::string(regex_syntax::kAsciiWordBoundary) + "\\d{1,3}[ \\t]*:[ \\t]*\\d");
+  static const std::shared_ptr<const Regex> regex =
+      compile_fixed(std::string(regex_syntax::kAsciiWordBoundary) + "\\d{1,3}[ \\t]*:[ \\t]*\\d");
   return *regex;
 }
 

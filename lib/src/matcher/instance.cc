@@ -103,8 +103,7 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
   if (!book_case_is_plausible(name)) return std::nullopt;
 
   const std::size_t segment_end = next_start ? *next_start : text.size();
-  const std::string_view segment_text =
-      text.substr(candidate.end, segment_end - candidate.end);
+  const std::string_view segment_text = text.substr(candidate.end, segment_end - candidate.end);
   const SegmentList list = SegmentList::parse(segment_text);
   std::optional<Resolved> resolved = resolve(data, *book, candidate.end, segment_text, list);
   if (!resolved) return std::nullopt;

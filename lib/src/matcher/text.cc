@@ -82,9 +82,11 @@ SearchText::SearchText(std::string_view text) : borrowed_(text) {
 
 std::size_t SearchText::map_back(std::size_t offset) const {
   // The last removal whose position is at most `offset`.
-  const auto it = std::upper_bound(
-      offsets_.begin(), offsets_.end(), offset,
-      [](std::size_t value, const std::pair<std::size_t, std::size_t>& e) { return value < e.first; });
+  const auto it =
+      std::upper_bound(offsets_.begin(), offsets_.end(), offset,
+                       [](std::size_t value, const std::pair<std::size_t, std::size_t>& e) {
+                         return value < e.first;
+                       });
   if (it == offsets_.begin()) return offset;
   return offset + std::prev(it)->second;
 }

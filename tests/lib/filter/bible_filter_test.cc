@@ -155,7 +155,7 @@ TEST(BibleFilter, PassageTextsAreKeptAsWritten) {
 }
 
 TEST(BibleFilter, MatcherKeepsOnlyAllowedBooks) {
-  const std::string text = "Gen 1:1 John 3:16 Mark 1:1";
+  const std::string text = "Gen 1:1 and John 3:16 and Mark 1:1";
   const auto count = [&](const std::vector<std::string>& steps) {
     return build(steps).create_matcher().search(text).size();
   };

@@ -27,12 +27,16 @@ TEST(BibleMatcher, Search) {
       {"", ""},
       {"no book names here", ""},
       {"Gen-\nesis 1:1", "Genesis 1:1 @0..13 L1"},  // hyphen and line feed lie inside
-      {"Gen\xC2\xAD" "esis 1:1", "Genesis 1:1 @0..13 L1"},
-      {"x Gen\xC2\xAD\n" "esis 1:1", "Genesis 1:1 @2..16 L1"},
+      {"Gen\xC2\xAD"
+       "esis 1:1",
+       "Genesis 1:1 @0..13 L1"},
+      {"x Gen\xC2\xAD\n"
+       "esis 1:1",
+       "Genesis 1:1 @2..16 L1"},
       {"John 3:16\r\n\nMark 1:1", "John 3:16 @0..9 L1 | Mark 1:1 @12..20 L3"},
       {"Rom 1:1\nGen-\nesis 1:1\nJohn 3:16",
        "Romans 1:1 @0..7 L1 | Genesis 1:1 @8..21 L2 | John 3:16 @22..31 L4"},
-      {"3:16", ""},                                // bare, without a context
+      {"3:16", ""},                                            // bare, without a context
       {"\xC3\xA9t\xC3\xA9 John 3:16", "John 3:16 @6..15 L1"},  // offsets stay in bytes
   };
   for (const auto& r : kRows) EXPECT_EQ(search(m, r.text), r.want) << r.text;
@@ -48,16 +52,17 @@ TEST(BibleMatcher, FilteredHitsLeaveNoTrace) {
   BibleFilter filter = BibleFilter::defaults();
   ASSERT_FALSE(filter.push(FilterMode::exclude(BookFilter("Mark"))));
   const BibleMatcher m = std::move(filter).create_matcher();
-  EXPECT_EQ(search(m, "John 3:16 Mark 1:1\nGen 1:1"), "John 3:16 @0..9 L1 | Genesis 1:1 @19..26 L2");
+  EXPECT_EQ(search(m, "John 3:16 Mark 1:1\nGen 1:1"),
+            "John 3:16 @0..9 L1 | Genesis 1:1 @19..26 L2");
 }
 
 // A text of several thousand words with references at known places: the
 // expected hits are recorded while the text is built.
 TEST(BibleMatcher, FindsEveryReferenceOfALongText) {
-  const char* const kWords[] = {"grace", "people", "today", "we", "read", "that", "light",
-                                "shines", "in", "darkness", "and", "truth", "remains", "for",
-                                "all", "who", "seek", "with", "hope", "every", "morning",
-                                "brings", "new", "mercy", "here"};
+  const char* const kWords[] = {
+      "grace",    "people", "today",   "we",      "read", "that",  "light", "shines", "in",
+      "darkness", "and",    "truth",   "remains", "for",  "all",   "who",   "seek",   "with",
+      "hope",     "every",  "morning", "brings",  "new",  "mercy", "here"};
   const struct {
     const char* text;
     const char* dump;  // passage as found
@@ -111,19 +116,35 @@ TEST(BibleMatcher, FindsEveryReferenceOfALongText) {
 TEST(BibleMatcher, BadInputEndsCleanly) {
   const BibleMatcher m = BibleMatcher::defaults().with_context(BookContext::book(43));
   // Invalid UTF-8 has no references (and never crashes).
-  for (const std::string bad : {std::string("John 3:16 \xFF"), std::string("\xC3"),
-                                std::string("John\xE2\x80 3:16"), std::string("Gen-\n\xC2\xAD\xFF"),
-                                std::string("3:16\0\xED\xA0\x80", 7)}) {
+  for (const std::string& bad :
+       {std::string("John 3:16 \xFF"), std::string("\xC3"), std::string("John\xE2\x80 3:16"),
+        std::string("Gen-\n\xC2\xAD\xFF"), std::string("3:16\0\xED\xA0\x80", 7)}) {
     EXPECT_TRUE(m.search(bad).empty()) << testing::PrintToString(bad);
   }
   // Megabytes of text that is all candidates, all digits, all hyphens or one
   // endless token: linear work, no crash.
   const std::vector<std::string> big = {
-      [] { std::string s; while (s.size() < (4u << 20)) s += "John 3:16; "; return s; }(),
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "John 3:16; ";
+        return s;
+      }(),
       std::string(4u << 20, '1'),
-      [] { std::string s; while (s.size() < (4u << 20)) s += "a-\n"; return s; }(),
-      [] { std::string s; while (s.size() < (4u << 20)) s += "Gen1:1,"; return s; }(),
-      [] { std::string s; while (s.size() < (4u << 20)) s += "3:16-"; return s; }(),
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "a-\n";
+        return s;
+      }(),
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "Gen1:1,";
+        return s;
+      }(),
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "3:16-";
+        return s;
+      }(),
   };
   for (const std::string& text : big) {
     const auto start = std::chrono::steady_clock::now();

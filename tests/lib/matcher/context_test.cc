@@ -5,8 +5,8 @@
 #include <chrono>
 #include <string>
 
-#include "matcher/bible_matcher.h"
 #include "match_dump.h"
+#include "matcher/bible_matcher.h"
 
 namespace kavro {
 namespace {
@@ -53,8 +53,10 @@ TEST(BookContext, HeadingsStartRegions) {
     std::string text;
     std::string want;
   } kRows[] = {
-      {"^# {book}", "# Mark\nsee 1:1\n# John\nsee 3:16", "Mark 1:1 @11..14 L2 | John 3:16 @26..30 L4"},
-      {"^# {book}", "see 1:1\n# Mark\nsee 1:2", "Mark 1:2 @19..22 L3"},  // above the first heading: none
+      {"^# {book}", "# Mark\nsee 1:1\n# John\nsee 3:16",
+       "Mark 1:1 @11..14 L2 | John 3:16 @26..30 L4"},
+      {"^# {book}", "see 1:1\n# Mark\nsee 1:2",
+       "Mark 1:2 @19..22 L3"},  // above the first heading: none
       {"^# {book}", "# John 3\nsee 3:16", "John 3 @2..8 L1 | John 3:16 @13..17 L2"},
       {"^# {book}", "# JOHN\nsee 3:16", "John 3:16 @11..15 L2"},  // names are matched in any case
       // A heading that names no known book starts no region.
@@ -106,10 +108,11 @@ TEST(BookContext, BareReferencePattern) {
   const struct {
     const char* text;
     bool found;
-  } kRows[] = {{"3:1", true},   {"123 :\t4", true}, {"1234:5", false}, {"a3:1", false},
-               {"\xD9\xA3:1", false},  // an Arabic-Indic digit is no ASCII word character
+  } kRows[] = {{"3:1", true},         {"123 :\t4", true},    {"1234:5", false},
+               {"a3:1", false},       {"\xD9\xA3:1", false},  // an Arabic-Indic digit is no ASCII
+                                                              // word character
                {"3\xD9\xA3:1", true},  // but it is a digit: a match the grammar then ignores
-               {"3: x", false}, {"3\n:1", false}};
+               {"3: x", false},       {"3\n:1", false}};
   for (const auto& r : kRows) {
     EXPECT_EQ(bare_reference_regex().find(r.text).has_value(), r.found) << r.text;
   }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "matcher/bible_matcher.h"
 #include "match_dump.h"
+#include "matcher/bible_matcher.h"
 
 namespace kavro {
 namespace {
@@ -15,9 +15,9 @@ TEST(BookCase, LowerThenUpperInsideAWordIsImplausible) {
     const char* name;
     bool plausible;
   } kRows[] = {
-      {"John", true},     {"JOHN", true},      {"john", true},      {"jOHN", false},
-      {"JoHn", false},    {"St.John", true},   {"st.John", false},  {"1 Cor", true},
-      {"i John", true},   {"song Of", true},   {"sOng", false},     {"\xC3\xA9X", false},
+      {"John", true},      {"JOHN", true},     {"john", true},     {"jOHN", false},
+      {"JoHn", false},     {"St.John", false}, {"st.John", false}, {"1 Cor", true},
+      {"i John", true},    {"song Of", true},  {"sOng", false},    {"\xC3\xA9X", false},
       {"\xC3\x89x", true},  // É then x
   };
   for (const auto& r : kRows) EXPECT_EQ(book_case_is_plausible(r.name), r.plausible) << r.name;
@@ -54,9 +54,11 @@ TEST(FoundPassage, AcceptsAndRejectsCandidates) {
       {"Psalmsxxiii:1", ""},
       {"Ps.xxiii:1", "Psalm 23:1 @0..10 L1"},
       {"John 3.40", "John 3 @0..6 L1"},  // no verse 40: the chapter, written with '.'
-      {"Is 40.40", ""},                   // the same with an ambiguous name
+      {"Is 40.40", ""},                  // the same with an ambiguous name
       {"Gen. 1.40", "Genesis 1 @0..6 L1"},
       {"Johnny 3:16", ""},
+      // Candidates are found leftmost first: "1 John" starts inside Gen's verse.
+      {"Gen 1:1 John 3:16", "Genesis 1 @0..5 L1 | 1 John 3:16 @6..17 L1"},
       {"see John 3:16-18; 4:1 and Gen. 1", "John 3:16-18,4:1 @4..21 L1 | Genesis 1 @26..32 L1"},
       {"John 22", ""},  // past the book
       {"Jude 5", "Jude 1:5 @0..6 L1"},
@@ -69,9 +71,7 @@ TEST(FoundPassage, AcceptsAndRejectsCandidates) {
 TEST(FoundPassage, RunGuardRejectsLongTokens) {
   const BibleMatcher matcher = BibleMatcher::defaults();
   // The run "aaa.../John" holds the candidate's first byte.
-  const auto text = [](std::size_t run) {
-    return std::string(run - 5, 'a') + "/John 3:16";
-  };
+  const auto text = [](std::size_t run) { return std::string(run - 5, 'a') + "/John 3:16"; };
   EXPECT_EQ(matcher.search(text(63)).size(), 1u);
   EXPECT_TRUE(matcher.search(text(64)).empty());
   EXPECT_TRUE(matcher.search(text(200)).empty());

@@ -39,8 +39,8 @@ inline std::string passage(const Passage& p, const Books& books) {
 }
 
 inline std::string hit(const BibleMatch& m, const Books& books) {
-  return passage(m.passage, books) + " @" + std::to_string(m.start) + ".." +
-         std::to_string(m.end) + " L" + std::to_string(m.line);
+  return passage(m.passage, books) + " @" + std::to_string(m.start) + ".." + std::to_string(m.end) +
+         " L" + std::to_string(m.line);
 }
 
 inline std::string hits(const std::vector<BibleMatch>& matches, const Books& books) {

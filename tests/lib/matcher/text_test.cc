@@ -16,17 +16,24 @@ TEST(SearchText, RemovesHyphenationBetweenLetters) {
       {"Gen-\nesis 1:1", "Genesis 1:1"},
       {"Gen- \t\r\n  esis", "Genesis"},
       {"Gen\xE2\x80\x90\nesis", "Genesis"},
-      {"Gen\xC2\xAD" "esis", "Genesis"},             // soft hyphen, no line break
-      {"Gen\xC2\xAD\n" "esis", "Genesis"},           // soft hyphen with its line break
+      {"Gen\xC2\xAD"
+       "esis",
+       "Genesis"},  // soft hyphen, no line break
+      {"Gen\xC2\xAD\n"
+       "esis",
+       "Genesis"},                                  // soft hyphen with its line break
       {"\xC3\xA9-\n\xC3\xA9", "\xC3\xA9\xC3\xA9"},  // non-ASCII letters
-      {"3-\n4", "3-\n4"},                            // digits are no letters
+      {"3-\n4", "3-\n4"},                           // digits are no letters
       {"a-\n4", "a-\n4"},
-      {"-\nesis", "-\nesis"},                        // at the very start
-      {"Gen-\n", "Gen-\n"},                          // nothing follows
-      {"Gen- esis", "Gen- esis"},                    // no line feed
-      {"Gen-\r esis", "Gen-\r esis"},                // a lone CR is no line break
-      {"Gen-\n\nesis", "Gen-\n\nesis"},              // a blank line stays
-      {"a\xC2\xAD\xC2\xAD" "b", "a\xC2\xAD\xC2\xAD" "b"},  // each soft hyphen has the other beside it
+      {"-\nesis", "-\nesis"},            // at the very start
+      {"Gen-\n", "Gen-\n"},              // nothing follows
+      {"Gen- esis", "Gen- esis"},        // no line feed
+      {"Gen-\r esis", "Gen-\r esis"},    // a lone CR is no line break
+      {"Gen-\n\nesis", "Gen-\n\nesis"},  // a blank line stays
+      {"a\xC2\xAD\xC2\xAD"
+       "b",
+       "a\xC2\xAD\xC2\xAD"
+       "b"},  // each soft hyphen has the other beside it
       {"", ""},
   };
   for (const auto& r : kRows) {
@@ -45,7 +52,9 @@ TEST(SearchText, BorrowsTheTextWhenNothingIsRemoved) {
 TEST(SearchText, MapsOffsetsBackPastEachRemoval) {
   // Removals: "-\n" at caller byte 3 (copy position 3), the soft hyphen at
   // caller byte 12 (copy position 10).
-  const std::string text = "Gen-\nesis Ex\xC2\xAD" "od";
+  const std::string text =
+      "Gen-\nesis Ex\xC2\xAD"
+      "od";
   const SearchText st(text);
   ASSERT_EQ(st.text(), "Genesis Exod");
   const struct {
