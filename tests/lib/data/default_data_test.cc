@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <numeric>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/data_json.h"
+#include "testing/files.h"
 #include "util/json/reader.h"
 #include "util/unicode.h"
 
@@ -182,13 +182,9 @@ TEST(DefaultData, ChapterVersesInBookOrder) {
 
 TEST(DefaultData, MatchesTheSharedVerseCounts) {
   const std::string path = std::string(KAVRO_SHARED_DIR) + "/data/default-chapter-verses.json";
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) GTEST_SKIP() << "no shared data at " << path;
-  std::string text;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  std::fclose(f);
-  const auto shared = book_chapter_verses_input_from_json(text);
+  const std::optional<std::string> text = test_support::read_file(path);
+  if (!text) GTEST_SKIP() << "no shared data at " << path;
+  const auto shared = book_chapter_verses_input_from_json(*text);
   ASSERT_TRUE(shared.ok()) << shared.error().text();
   EXPECT_EQ(*shared, *book_chapter_verses_input_from_json(default_chapter_verses_json()));
 }

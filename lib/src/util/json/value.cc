@@ -1,5 +1,13 @@
 // Value: reading one from the pull reader (recursive, bounded by kMaxDepth),
 // writing it as compact text, and naming it in messages.
+
+// GCC 12 at -O2 takes the variant inside a Value for maybe uninitialized when
+// a Value is moved into a Result (a known false positive). The warning is
+// reported in the standard headers, so it is turned off before they are
+// included, for this file only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "util/json/value.h"
 
 #include <cmath>   // std::isfinite
@@ -7,6 +15,7 @@
 
 #include "util/json/number.h"
 #include "util/json/reader.h"
+#include "util/json/record.h"  // read_all
 
 namespace kavro::json {
 namespace {
@@ -210,10 +219,7 @@ const Value* Value::find(std::string_view key) const {
 }
 
 Result<Value, JsonError> parse_value(std::string_view text) {
-  Reader r(text);
-  Value value;
-  if (read_value(r, value) && r.finish()) return value;
-  return r.error();
+  return read_all<Value>(text, read_value);
 }
 
 bool read_value(Reader& reader, Value& out) { return read_at_depth(reader, out, 0); }

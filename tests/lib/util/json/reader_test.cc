@@ -3,10 +3,10 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "testing/files.h"
 #include "util/json/value.h"
 
 namespace kavro::json {
@@ -19,16 +19,6 @@ std::string skip_error(std::string_view text) {
   return r.error().text();
 }
 
-std::string read_file(const std::string& path) {
-  std::string text;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
-
 TEST(Reader, ConformanceSuite) {
   const std::string dir = std::string(KAVRO_SHARED_DIR) + "/data/json-test-suite";
   DIR* d = opendir(dir.c_str());
@@ -39,7 +29,7 @@ TEST(Reader, ConformanceSuite) {
   int seen = 0;
   for (const std::string& name : names) {
     if (name.size() < 7 || name.substr(name.size() - 5) != ".json") continue;
-    const std::string text = read_file(dir + "/" + name);
+    const std::string text = test_support::read_file(dir + "/" + name).value_or("");
     // An exact-size copy, so that an overread is visible to the sanitizers.
     const std::vector<char> exact(text.begin(), text.end());
     const std::string_view view(exact.data(), exact.size());
