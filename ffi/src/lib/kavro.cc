@@ -171,25 +171,34 @@ std::vector<Completion> Kavro::complete_with(std::string_view text, std::uint32_
   return completions(text, cursor, unit, format.options(), limit);
 }
 
-std::optional<std::string> Kavro::format_passage(const kavro::Passage& passage,
+std::optional<std::string> Kavro::format_passage(const Passage& passage,
                                                  const KavroFormat& format) const {
-  return format.options().passage(passage, data().books, verse_table(passage.book));
+  const kavro::Passage p = passage.to_passage();
+  return format.options().passage(p, data().books, verse_table(p.book));
 }
 
-std::vector<VerseRange> Kavro::verse_ranges(const kavro::Passage& passage) const {
-  return passage.ranges(verse_table(passage.book));
+std::vector<VerseRange> Kavro::verse_ranges(const Passage& passage) const {
+  const kavro::Passage p = passage.to_passage();
+  std::vector<VerseRange> out;
+  for (const kavro::VerseRange& r : p.ranges(verse_table(p.book))) {
+    out.push_back(VerseRange{r.start_chapter, r.start_verse, r.end_chapter, r.end_verse});
+  }
+  return out;
 }
 
-std::vector<Point> Kavro::verses(const kavro::Passage& passage) const {
-  return passage.verses(verse_table(passage.book));
+std::vector<Point> Kavro::verses(const Passage& passage) const {
+  const kavro::Passage p = passage.to_passage();
+  return p.verses(verse_table(p.book));
 }
 
-bool Kavro::contains(const kavro::Passage& outer, const kavro::Passage& inner) const {
-  return outer.contains_passage(inner, verse_table(outer.book));
+bool Kavro::contains(const Passage& outer, const Passage& inner) const {
+  const kavro::Passage o = outer.to_passage();
+  return o.contains_passage(inner.to_passage(), verse_table(o.book));
 }
 
-bool Kavro::overlaps(const kavro::Passage& a, const kavro::Passage& b) const {
-  return a.overlaps_passage(b, verse_table(a.book));
+bool Kavro::overlaps(const Passage& a, const Passage& b) const {
+  const kavro::Passage pa = a.to_passage();
+  return pa.overlaps_passage(b.to_passage(), verse_table(pa.book));
 }
 
 namespace {

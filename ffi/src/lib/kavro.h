@@ -24,7 +24,13 @@
 #include "result.h"
 #include "segments/formatter.h"
 #include "segments/passage.h"
-#include "wire/records.h"
+#include "wire/book_info.h"
+#include "wire/completion.h"
+#include "wire/error_record.h"
+#include "wire/genre_info.h"
+#include "wire/match.h"
+#include "wire/passage.h"
+#include "wire/verse_range.h"
 
 namespace kavro {
 class BibleFilter;
@@ -66,12 +72,12 @@ class Kavro {
 
   // Passage operations read only a passage's book and segments and use the
   // verse table of the first passage's book.
-  std::optional<std::string> format_passage(const kavro::Passage& passage,
+  std::optional<std::string> format_passage(const Passage& passage,
                                             const KavroFormat& format) const;
-  std::vector<VerseRange> verse_ranges(const kavro::Passage& passage) const;
-  std::vector<Point> verses(const kavro::Passage& passage) const;
-  bool contains(const kavro::Passage& outer, const kavro::Passage& inner) const;
-  bool overlaps(const kavro::Passage& a, const kavro::Passage& b) const;
+  std::vector<VerseRange> verse_ranges(const Passage& passage) const;
+  std::vector<Point> verses(const Passage& passage) const;
+  bool contains(const Passage& outer, const Passage& inner) const;
+  bool overlaps(const Passage& a, const Passage& b) const;
 
   std::vector<BookInfo> books() const;
   std::vector<GenreInfo> genres() const;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "segments/formatter.h"
-#include "wire/records.h"
+#include "wire/error_record.h"
 #include "result.h"
 
 namespace kavro::ffi {
