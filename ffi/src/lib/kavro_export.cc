@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "args.h"
-#include "kavro.h"
+#include <kavro.h>
 #include "lib/handle.h"
 #include "lib/kavro.h"
 #include "lib/protocol.h"

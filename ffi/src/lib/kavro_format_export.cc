@@ -4,7 +4,7 @@
 #include <string>
 
 #include "args.h"
-#include "kavro.h"
+#include <kavro.h>
 #include "lib/handle.h"
 #include "lib/kavro_format.h"
 #include "lib/protocol.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "args.h"
-#include "kavro.h"
+#include <kavro.h>
 #include "lib/handle.h"
 #include "lib/kavro_query.h"
 #include "status.h"

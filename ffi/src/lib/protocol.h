@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "kavro.h"
+#include <kavro.h>
 #include "lib/handle.h"
 #include "result.h"
 #include "segments/segment.h"
