@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -184,12 +185,12 @@ TEST_F(Exports, SuccessLeavesTheLastErrorAlone) {
 
 TEST_F(Exports, FallibleCallsReturnErrorsAndDeliverResultsThroughOut) {
   // A domain failure: the error record, *out untouched, no last error.
-  const Bytes jo = str("Jo");
+  const Bytes jo = str("Nope");
   KavroQueryHandle* unknown = boltffi_method_class_kavro_ffi_kavro_query_book(query_, jo.data(), jo.size());
   FfiBuf out{reinterpret_cast<std::uint8_t*>(8), 8, 8, 8};
   FfiBuf error = boltffi_method_class_kavro_ffi_kavro_contradiction(kavro_, unknown, &out);
   EXPECT_EQ(Bytes(error.ptr, error.ptr + error.len),
-            wire({1, 0, 0, 0, 17, 0, 0, 0, "unknown book \"Jo\""}));
+            wire({1, 0, 0, 0, 19, 0, 0, 0, "unknown book \"Nope\""}));
   EXPECT_EQ(error.cap, error.len);
   boltffi_free_buf(error);
   EXPECT_EQ(out.len, 8u);
