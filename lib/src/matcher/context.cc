@@ -1,0 +1,110 @@
+// Heading patterns, book regions and bare references (context.h).
+#include "matcher/context.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "data/bible_data.h"
+
+namespace kavro {
+
+namespace {
+
+// Limits for caller heading patterns. A heading scan is one pass over the
+// text between two headings, so the match limit bounds the work per heading
+// found; patterns built to backtrack stop there instead of running for
+// hours.
+constexpr std::uint32_t kHeadingMatchLimit = 10'000'000;
+constexpr std::uint32_t kHeadingDepthLimit = 10'000;
+
+constexpr std::string_view kBookPlaceholder = "{book}";
+
+std::shared_ptr<const Regex> compile_fixed(const std::string& pattern) {
+  auto compiled = Regex::compile(pattern);
+  if (!compiled) {
+    // The fixed pattern is part of the library: failing to compile it is a
+    // defect, not a condition to report.
+    std::fputs("valid regex\n", stderr);
+    std::abort();
+  }
+  return *std::move(compiled);
+}
+
+}  // namespace
+
+const Regex& bare_reference_regex() {
+  static const std::shared_ptr<const Regex> regex =
+      compile_fixed(std::string(regex_syntax::kAsciiWordBoundary) + "\\d{1,3}[ \\t]*:[ \\t]*\\d");
+  return *regex;
+}
+
+Result<BookContext, RegexError> BookContext::headings(std::string_view alternation,
+                                                      std::string_view heading_template) {
+  const std::string group = "(?<book>(?i:" + std::string(alternation) + "))";
+  std::string pattern;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t hit = heading_template.find(kBookPlaceholder, pos);
+    if (hit == std::string_view::npos) break;
+    pattern.append(heading_template.substr(pos, hit - pos));
+    pattern += group;
+    pos = hit + kBookPlaceholder.size();
+  }
+  pattern.append(heading_template.substr(pos));
+
+  RegexOptions options;
+  options.multi_line = true;
+  options.match_limit = kHeadingMatchLimit;
+  options.depth_limit = kHeadingDepthLimit;
+  auto compiled = Regex::compile(pattern, options);
+  if (!compiled) return Failure{std::move(compiled).error()};
+  return BookContext{Headings{*std::move(compiled)}};
+}
+
+std::vector<Region> BookContext::regions(const BibleData& data, std::string_view text) const {
+  if (const auto* fixed = std::get_if<Book>(&value)) return {Region{0, fixed->id}};
+  std::vector<Region> regions;
+  std::get<Headings>(value).pattern->for_each_captures(
+      text, Utf8::Trusted, [&](const Captures& captures) {
+        const std::optional<Span> name = captures.name("book");
+        if (!name) return true;
+        if (const std::optional<BookId> id = data.books.search(name->of(text))) {
+          regions.push_back(Region{captures.group(0)->end, *id});
+        }
+        return true;
+      });
+  return regions;
+}
+
+std::vector<FoundPassage> BookContext::find_bare(
+    const BibleData& data, std::string_view text,
+    std::span<const std::pair<std::size_t, std::size_t>> named_spans,
+    std::span<const std::size_t> candidate_starts) const {
+  const std::vector<Region> regions = this->regions(data, text);
+  std::vector<FoundPassage> taken;
+  if (regions.empty()) return taken;
+
+  // Match starts only grow, so the named span, the region and the taken
+  // reference that matter are found by cursors that only move forward.
+  std::size_t span = 0;
+  std::size_t region = 0;
+  bare_reference_regex().for_each_match(text, Utf8::Trusted, [&](const Span& match) {
+    const std::size_t p = match.start;
+    while (span < named_spans.size() && named_spans[span].second <= p) ++span;
+    if (span < named_spans.size() && named_spans[span].first <= p) return true;
+    if (!taken.empty() && taken.back().start <= p && p < taken.back().end) return true;
+    while (region + 1 < regions.size() && regions[region + 1].position <= p) ++region;
+    if (regions[region].position > p) return true;  // above the first heading
+
+    const auto next = std::upper_bound(candidate_starts.begin(), candidate_starts.end(), p);
+    const std::size_t end = next == candidate_starts.end() ? text.size() : *next;
+    if (auto found = FoundPassage::find_bare(data, regions[region].book, text, p, end)) {
+      taken.push_back(*std::move(found));
+    }
+    return true;
+  });
+  return taken;
+}
+
+}  // namespace kavro

@@ -1,0 +1,82 @@
+// BookContext: where a bare chapter-and-verse reference ("see 3:16") takes
+// its book from: the last heading above it, found with a caller's heading
+// pattern, or one fixed book for the whole text. Also the fixed bare-
+// reference pattern and the search for bare references.
+//
+// A context is immutable; copies share the compiled heading pattern. Heading
+// patterns come from callers, so they run under match and depth limits: a
+// pattern that hits a limit ends its scan as if no further heading existed,
+// and no pattern can hang a search.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "data/ids.h"
+#include "matcher/instance.h"
+#include "result.h"
+#include "util/regex.h"
+
+namespace kavro {
+
+struct BibleData;  // data/bible_data.h
+
+// From `position` (a byte offset of the searched text) on, bare references
+// belong to `book`, until the next region.
+struct Region {
+  std::size_t position = 0;
+  BookId book = 0;
+  friend bool operator==(const Region&, const Region&) = default;
+};
+
+// The fixed bare-reference pattern: an ASCII word boundary, one to three
+// digits, blanks, ':', blanks, a digit. Compiled once per process.
+const Regex& bare_reference_regex();
+
+struct BookContext {
+  // Every match of the pattern whose group `book` names a known book starts
+  // a region of that book at the end of the match.
+  struct Headings {
+    std::shared_ptr<const Regex> pattern;
+    friend bool operator==(const Headings&, const Headings&) = default;
+  };
+  // The whole text is one region of this book.
+  struct Book {
+    BookId id = 0;
+    friend bool operator==(const Book&, const Book&) = default;
+  };
+
+  std::variant<Headings, Book> value;
+
+  // Every "{book}" of the template becomes a case-insensitive group named
+  // `book` over the name alternation; the result is compiled in multi-line
+  // mode (PCRE2 syntax). A template with "{book}" twice fails as a duplicate
+  // group name. The compiler's error is returned unchanged.
+  static Result<BookContext, RegexError> headings(std::string_view alternation,
+                                                  std::string_view heading_template);
+  static BookContext book(BookId id) { return BookContext{Book{id}}; }
+
+  // The regions of the searched text, in text order. `text` must be valid
+  // UTF-8.
+  std::vector<Region> regions(const BibleData& data, std::string_view text) const;
+
+  // The bare references of the searched text (valid UTF-8), in text order.
+  // `named_spans` are the (start, end) pairs of the references found by
+  // name, ascending; `candidate_starts` the start of every book-name
+  // candidate, accepted or not, ascending. A bare reference starts outside
+  // every named one and every bare one taken before it, and ends at or
+  // before the next candidate.
+  std::vector<FoundPassage> find_bare(
+      const BibleData& data, std::string_view text,
+      std::span<const std::pair<std::size_t, std::size_t>> named_spans,
+      std::span<const std::size_t> candidate_starts) const;
+
+  friend bool operator==(const BookContext&, const BookContext&) = default;
+};
+
+}  // namespace kavro

@@ -1,0 +1,147 @@
+// Candidate acceptance and the shared resolution step (instance.h).
+#include "matcher/instance.h"
+
+#include "data/bible_data.h"
+#include "segments/grammar/lexer.h"
+#include "segments/resolve.h"
+#include "util/unicode.h"
+
+namespace kavro {
+
+namespace {
+
+// A whitespace-free run this long around a candidate is a link, an
+// identifier or similar, never prose that cites a book.
+constexpr std::size_t kMaxRun = 63;
+
+bool is_ascii_space_byte(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+// Whether the run of non-white-space bytes holding byte `start` is longer
+// than kMaxRun. Each direction looks at no more than kMaxRun + 1 bytes.
+bool run_too_long(std::string_view text, std::size_t start) {
+  std::size_t before = 0;
+  while (before <= kMaxRun && before < start && !is_ascii_space_byte(text[start - before - 1])) {
+    ++before;
+  }
+  std::size_t after = 0;
+  while (after <= kMaxRun && start + after < text.size() &&
+         !is_ascii_space_byte(text[start + after])) {
+    ++after;
+  }
+  return before + after > kMaxRun;
+}
+
+// The measurement guard for a list that stopped at a separator without a
+// number ("3:5%", "3:16-18kg"): true when the text where the grammar stopped
+// holds digits glued to a letter or followed by a unit. It rejects the whole
+// reference, not only the node that stopped.
+bool is_measurement(std::string_view segment_text, const SegmentList& list) {
+  if (list.nodes.empty() || !list.nodes.back().is_incomplete()) return false;
+  std::string_view rest = segment_text.substr(std::min(list.end(), segment_text.size()));
+  while (!rest.empty()) {
+    const unicode::Decoded d = unicode::decode(rest, 0);
+    if (!unicode::is_white_space(d.cp)) break;
+    rest.remove_prefix(d.len);
+  }
+  std::size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0) return false;
+  const std::string_view after = rest.substr(digits);
+  if (!after.empty() && unicode::is_alphabetic(unicode::decode(after, 0).cp)) return true;
+  return measurement_follows(after);
+}
+
+}  // namespace
+
+bool book_case_is_plausible(std::string_view name) {
+  bool previous_lower = false;  // the previous letter of this word was lower case
+  for (std::size_t pos = 0; pos < name.size();) {
+    const unicode::Decoded d = unicode::decode(name, pos);
+    pos += d.len;
+    if (unicode::is_white_space(d.cp)) {
+      previous_lower = false;  // a new word
+      continue;
+    }
+    if (!unicode::is_alphabetic(d.cp)) continue;
+    if (previous_lower && unicode::is_uppercase(d.cp)) return false;
+    previous_lower = unicode::is_lowercase(d.cp);
+  }
+  return true;
+}
+
+std::optional<FoundPassage::Resolved> FoundPassage::resolve(const BibleData& data, BookId book,
+                                                            std::size_t segment_start,
+                                                            std::string_view segment_text,
+                                                            const SegmentList& list) {
+  if (is_measurement(segment_text, list)) return std::nullopt;
+  const Resolver resolver{data.chapter_verses.get_chapter_verses(book)};
+  Resolution resolution = resolver.resolve(list.nodes);
+  if (resolution.consumed_nodes == 0) return std::nullopt;
+
+  // The separator as parsed, also of a node the resolver shortened: a verse
+  // dropped after '.' still makes the reference one written with '.'.
+  std::optional<char32_t> separator;
+  for (std::size_t i = 0; i < resolution.consumed_nodes && i < list.nodes.size(); ++i) {
+    const SegmentNode& node = list.nodes[i];
+    if (!node.verse || !node.verse->number) continue;
+    if (separator != U':') separator = node.verse->separator.symbol;
+  }
+  return Resolved{FoundPassage{Passage{std::move(resolution.segments), book}, segment_start,
+                               segment_start + resolution.end},
+                  separator};
+}
+
+std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::string_view text,
+                                               const Books::Candidate& candidate,
+                                               std::optional<std::size_t> next_start) {
+  const std::string_view name = text.substr(candidate.start, candidate.end - candidate.start);
+  const std::optional<BookId> book = data.books.search(name);
+  if (!book) return std::nullopt;
+  if (run_too_long(text, candidate.start)) return std::nullopt;
+  if (!book_case_is_plausible(name)) return std::nullopt;
+
+  const std::size_t segment_end = next_start ? *next_start : text.size();
+  const std::string_view segment_text = text.substr(candidate.end, segment_end - candidate.end);
+  const SegmentList list = SegmentList::parse(segment_text);
+  std::optional<Resolved> resolved = resolve(data, *book, candidate.end, segment_text, list);
+  if (!resolved) return std::nullopt;
+
+  const bool dot = name.back() == '.';
+  const std::optional<char32_t> separator = resolved->separator;
+  if (!(separator == U':' || (separator == U'.' && dot))) {
+    // Without a chapter-verse separator that the name's own dot confirms,
+    // an ambiguous name ("Is 40") is an ordinary word.
+    if (data.books.ambiguous.contains(Books::normalize_book_name(name))) return std::nullopt;
+  }
+  const NumberToken& head = list.nodes.front().head;
+  bool accept;
+  if (head.start != 0) {
+    accept = true;  // something, normally a space, separates name and number
+  } else if (dot) {
+    accept = true;  // "Gen.1"
+  } else if (!separator) {
+    accept = false;  // "John3": a number glued to a name is no reference
+  } else {
+    accept = !head.is_roman;  // "Psalmsxxiii:1" is a word, "John3:16" a reference
+  }
+  if (!accept) return std::nullopt;
+  resolved->found.start = candidate.start;
+  return std::move(resolved->found);
+}
+
+std::optional<FoundPassage> FoundPassage::find_bare(const BibleData& data, BookId book,
+                                                    std::string_view text, std::size_t start,
+                                                    std::size_t end) {
+  const std::string_view slice = text.substr(start, end - start);
+  const SegmentList list = SegmentList::parse(slice);
+  if (list.nodes.empty()) return std::nullopt;
+  const std::optional<Part>& verse = list.nodes.front().verse;
+  if (!verse || verse->separator.symbol != U':') return std::nullopt;
+  std::optional<Resolved> resolved = resolve(data, book, start, slice, list);
+  if (!resolved) return std::nullopt;
+  return std::move(resolved->found);
+}
+
+}  // namespace kavro

@@ -1,0 +1,94 @@
+// Hyphenation repair and its offset map (text.h).
+#include "matcher/text.h"
+
+#include <algorithm>
+
+#include "util/unicode.h"
+
+namespace kavro {
+
+namespace detail {
+namespace {
+
+// Length of the line-break alternative (the hyphen at [pos, hyphen_end),
+// blanks, an optional CR, a LF, blanks) starting at `pos`, or 0 when there
+// is no line feed.
+std::size_t line_break_after(std::string_view text, std::size_t pos, std::size_t hyphen_end) {
+  std::size_t i = hyphen_end;
+  const std::size_t n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < n && text[i] == '\r') ++i;
+  if (i >= n || text[i] != '\n') return 0;
+  ++i;
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return i - pos;
+}
+
+}  // namespace
+
+std::optional<HyphenationMatch> next_hyphenation(std::string_view text, std::size_t from) {
+  const std::size_t n = text.size();
+  for (std::size_t pos = from; pos < n; ++pos) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    std::size_t hyphen_len = 0;
+    bool soft = false;
+    if (c == '-') {
+      hyphen_len = 1;
+    } else if (c == 0xC2 && pos + 1 < n && static_cast<unsigned char>(text[pos + 1]) == 0xAD) {
+      hyphen_len = 2;  // U+00AD SOFT HYPHEN
+      soft = true;
+    } else if (c == 0xE2 && pos + 2 < n && static_cast<unsigned char>(text[pos + 1]) == 0x80 &&
+               static_cast<unsigned char>(text[pos + 2]) == 0x90) {
+      hyphen_len = 3;  // U+2010 HYPHEN
+    } else {
+      continue;
+    }
+    // Leftmost-first: the line-break alternative wins over the lone soft
+    // hyphen when both match at the same position.
+    if (const std::size_t len = line_break_after(text, pos, pos + hyphen_len)) {
+      return HyphenationMatch{pos, pos + len};
+    }
+    if (soft) return HyphenationMatch{pos, pos + hyphen_len};
+  }
+  return std::nullopt;
+}
+
+}  // namespace detail
+
+SearchText::SearchText(std::string_view text) : borrowed_(text) {
+  std::string out;
+  std::size_t copy_from = 0;
+  std::size_t removed = 0;
+  std::size_t pos = 0;
+  while (auto m = detail::next_hyphenation(text, pos)) {
+    pos = m->end;
+    // Only a break between two letters is a hyphenated word; "3-\n4", a
+    // hyphen at the text's start or end, and a dash before a line of prose
+    // stay as written.
+    if (m->start == 0 || m->end >= text.size()) continue;
+    if (!unicode::is_alphabetic(unicode::decode_before(text, m->start).cp)) continue;
+    if (!unicode::is_alphabetic(unicode::decode(text, m->end).cp)) continue;
+    if (offsets_.empty()) out.reserve(text.size());
+    out.append(text.substr(copy_from, m->start - copy_from));
+    removed += m->end - m->start;
+    offsets_.emplace_back(out.size(), removed);
+    copy_from = m->end;
+  }
+  if (!offsets_.empty()) {
+    out.append(text.substr(copy_from));
+    owned_ = std::move(out);
+  }
+}
+
+std::size_t SearchText::map_back(std::size_t offset) const {
+  // The last removal whose position is at most `offset`.
+  const auto it =
+      std::upper_bound(offsets_.begin(), offsets_.end(), offset,
+                       [](std::size_t value, const std::pair<std::size_t, std::size_t>& e) {
+                         return value < e.first;
+                       });
+  if (it == offsets_.begin()) return offset;
+  return offset + std::prev(it)->second;
+}
+
+}  // namespace kavro

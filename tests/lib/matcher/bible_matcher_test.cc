@@ -1,0 +1,175 @@
+#include "matcher/bible_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "filter/bible_filter.h"
+#include "match_dump.h"
+
+namespace kavro {
+namespace {
+
+std::string search(const BibleMatcher& m, const std::string& text) {
+  return testing_dump::hits(m.search(text), m.data().books);
+}
+
+TEST(BibleMatcher, Search) {
+  const BibleMatcher m = BibleMatcher::defaults();
+  const struct {
+    std::string text;
+    std::string want;
+  } kRows[] = {
+      {"", ""},
+      {"no book names here", ""},
+      {"Gen-\nesis 1:1", "Genesis 1:1 @0..13 L1"},  // hyphen and line feed lie inside
+      {"Gen\xC2\xAD"
+       "esis 1:1",
+       "Genesis 1:1 @0..13 L1"},
+      {"x Gen\xC2\xAD\n"
+       "esis 1:1",
+       "Genesis 1:1 @2..16 L1"},
+      {"John 3:16\r\n\nMark 1:1", "John 3:16 @0..9 L1 | Mark 1:1 @12..20 L3"},
+      {"Rom 1:1\nGen-\nesis 1:1\nJohn 3:16",
+       "Romans 1:1 @0..7 L1 | Genesis 1:1 @8..21 L2 | John 3:16 @22..31 L4"},
+      {"3:16", ""},                                            // bare, without a context
+      {"\xC3\xA9t\xC3\xA9 John 3:16", "John 3:16 @6..15 L1"},  // offsets stay in bytes
+  };
+  for (const auto& r : kRows) EXPECT_EQ(search(m, r.text), r.want) << r.text;
+}
+
+TEST(BibleMatcher, BareReferenceBetweenNamedOnesKeepsTextOrder) {
+  const BibleMatcher m = BibleMatcher::defaults().with_context(BookContext::book(43));
+  EXPECT_EQ(search(m, "Gen 1:1, see 3:16 and Mark 1:1"),
+            "Genesis 1:1 @0..7 L1 | John 3:16 @13..17 L1 | Mark 1:1 @22..30 L1");
+}
+
+TEST(BibleMatcher, FilteredHitsLeaveNoTrace) {
+  BibleFilter filter = BibleFilter::defaults();
+  ASSERT_FALSE(filter.push(FilterMode::exclude(BookFilter("Mark"))));
+  const BibleMatcher m = std::move(filter).create_matcher();
+  EXPECT_EQ(search(m, "John 3:16 Mark 1:1\nGen 1:1"),
+            "John 3:16 @0..9 L1 | Genesis 1:1 @19..26 L2");
+}
+
+// A text of several thousand words with references at known places: the
+// expected hits are recorded while the text is built.
+TEST(BibleMatcher, FindsEveryReferenceOfALongText) {
+  const char* const kWords[] = {
+      "grace",    "people", "today",   "we",      "read", "that",  "light", "shines", "in",
+      "darkness", "and",    "truth",   "remains", "for",  "all",   "who",   "seek",   "with",
+      "hope",     "every",  "morning", "brings",  "new",  "mercy", "here"};
+  const struct {
+    const char* text;
+    const char* dump;  // passage as found
+  } kRefs[] = {
+      {"John 3:16", "John 3:16"},
+      {"Gen 1:1-3", "Genesis 1:1-3"},
+      {"1 Cor 13:4-7", "1 Corinthians 13:4-7"},
+      {"Rom 8:28; 12:1", "Romans 8:28,12:1"},
+      {"Ps 23", "Psalm 23"},
+      {"Is 40:3", "Isaiah 40:3"},
+      {"Matt 5:3-12", "Matthew 5:3-12"},
+      {"Jude 5", "Jude 1:5"},
+      {"Rev. 21:1-22:5", "Revelation 21:1-22:5"},
+      {"Gen-\nesis 12:1", "Genesis 12:1"},
+      {"Acts 2:38, 41", "Acts 2:38,2:41"},
+      {"Ex 20:1-17", "Exodus 20:1-17"},
+      {"Is 40", nullptr},      // ambiguous: no hit
+      {"John 3:5%", nullptr},  // a measurement: no hit
+  };
+  std::string text;
+  std::string want;
+  std::size_t line = 1;
+  std::uint32_t seed = 12345;
+  const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  std::size_t ref = 0;
+  for (int word = 1; word <= 6000; ++word) {
+    text += kWords[next() % std::size(kWords)];
+    if (word % 13 == 0) {
+      text += '\n';
+      ++line;
+    } else {
+      text += ' ';
+    }
+    if (word % 47 == 0) {
+      const auto& r = kRefs[ref++ % std::size(kRefs)];
+      const std::size_t start = text.size();
+      text += r.text;
+      if (r.dump) {
+        if (!want.empty()) want += " | ";
+        want += std::string(r.dump) + " @" + std::to_string(start) + ".." +
+                std::to_string(text.size()) + " L" + std::to_string(line);
+      }
+      for (const char* c = r.text; *c; ++c) line += *c == '\n';
+      text += ' ';
+    }
+  }
+  const BibleMatcher m = BibleMatcher::defaults();
+  EXPECT_EQ(search(m, text), want);
+}
+
+TEST(BibleMatcher, BadInputEndsCleanly) {
+  const BibleMatcher m = BibleMatcher::defaults().with_context(BookContext::book(43));
+  // Invalid UTF-8 has no references (and never crashes).
+  for (const std::string& bad :
+       {std::string("John 3:16 \xFF"), std::string("\xC3"), std::string("John\xE2\x80 3:16"),
+        std::string("Gen-\n\xC2\xAD\xFF"), std::string("3:16\0\xED\xA0\x80", 7)}) {
+    EXPECT_TRUE(m.search(bad).empty()) << testing::PrintToString(bad);
+  }
+  // Megabytes of text that is all candidates, all digits, all hyphens or one
+  // endless token: linear work, no crash.
+  const std::vector<std::string> big = {
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "John 3:16; ";
+        return s;
+      }(),
+      std::string(4u << 20, '1'),
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "a-\n";
+        return s;
+      }(),
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "Gen1:1,";
+        return s;
+      }(),
+      [] {
+        std::string s;
+        while (s.size() < (4u << 20)) s += "3:16-";
+        return s;
+      }(),
+  };
+  for (const std::string& text : big) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<BibleMatch> hits = m.search(text);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 20.0) << text.substr(0, 16);
+    for (const BibleMatch& h : hits) ASSERT_LE(h.end, text.size());
+  }
+}
+
+TEST(BibleMatcher, OneMatcherServesManyThreads) {
+  const BibleMatcher m = BibleMatcher::defaults().with_context(BookContext::book(43));
+  const std::string text = "John 3:16 and 4:1; Gen-\nesis 1:1\nsee 3:17";
+  const std::string want = search(m, text);
+  std::vector<std::thread> threads;
+  std::vector<std::string> got(4);
+  for (std::size_t t = 0; t < got.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) got[t] = search(m, text);
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (const auto& g : got) EXPECT_EQ(g, want);
+}
+
+}  // namespace
+}  // namespace kavro

@@ -1,0 +1,122 @@
+#include "matcher/context.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "match_dump.h"
+#include "matcher/bible_matcher.h"
+
+namespace kavro {
+namespace {
+
+std::string search(const BibleMatcher& m, const std::string& text) {
+  return testing_dump::hits(m.search(text), m.data().books);
+}
+
+BibleMatcher with_headings(const std::string& heading_template) {
+  BibleMatcher m = BibleMatcher::defaults();
+  auto context = BookContext::headings(m.data().books.regexes.alternation, heading_template);
+  EXPECT_TRUE(context.ok()) << heading_template;
+  return std::move(m).with_context(*std::move(context));
+}
+
+TEST(BookContext, FixedBookGivesBareReferencesTheirBook) {
+  BibleMatcher plain = BibleMatcher::defaults();
+  const BibleMatcher john = BibleMatcher::defaults().with_context(BookContext::book(43));
+  const struct {
+    std::string text;
+    std::string want;
+  } kRows[] = {
+      {"see 3:16", "John 3:16 @4..8 L1"},
+      {"3 16", ""},
+      {"3.16", ""},
+      {"1234:5", ""},  // four digits, and no boundary inside the number
+      {"3:16-4:2", "John 3:16-4:2 @0..8 L1"},
+      {"John 3:16", "John 3:16 @0..9 L1"},  // not reported twice
+      {"3:16 Mark 1:1", "John 3:16 @0..4 L1 | Mark 1:1 @5..13 L1"},
+      {"3:5%", ""},
+      {"3 : 16", "John 3:16 @0..6 L1"},
+      {"Mark 1:1 then 3:16 and Gen 1:1",
+       "Mark 1:1 @0..8 L1 | John 3:16 @14..18 L1 | Genesis 1:1 @23..30 L1"},
+      {"x3:16", ""},  // no word boundary before the digits
+      {"3:40", ""},   // John 3 has 36 verses
+  };
+  for (const auto& r : kRows) EXPECT_EQ(search(john, r.text), r.want) << r.text;
+  EXPECT_EQ(search(plain, "3:16"), "");  // bare references need a context
+}
+
+TEST(BookContext, HeadingsStartRegions) {
+  const struct {
+    std::string heading_template;
+    std::string text;
+    std::string want;
+  } kRows[] = {
+      {"^# {book}", "# Mark\nsee 1:1\n# John\nsee 3:16",
+       "Mark 1:1 @11..14 L2 | John 3:16 @26..30 L4"},
+      {"^# {book}", "see 1:1\n# Mark\nsee 1:2",
+       "Mark 1:2 @19..22 L3"},  // above the first heading: none
+      {"^# {book}", "# John 3\nsee 3:16", "John 3 @2..8 L1 | John 3:16 @13..17 L2"},
+      {"^# {book}", "# JOHN\nsee 3:16", "John 3:16 @11..15 L2"},  // names are matched in any case
+      // A heading that names no known book starts no region.
+      {"^# (?<book>\\w+)$", "# Mark\nsee 1:1\n# Foo\nsee 2:2",
+       "Mark 1:1 @11..14 L2 | Mark 2:2 @25..28 L4"},
+      // No group `book` at all: no regions, no bare references.
+      {"^# \\w+$", "# Mark\nsee 1:1", ""},
+      {"^## {book}|^# (?<other>x)", "## Mark\nsee 1:1", "Mark 1:1 @12..15 L2"},
+  };
+  for (const auto& r : kRows) {
+    EXPECT_EQ(search(with_headings(r.heading_template), r.text), r.want) << r.heading_template;
+  }
+}
+
+TEST(BookContext, HeadingTemplatesThatDoNotCompile) {
+  const Books books = Books::defaults();
+  for (const char* bad : {"{book} {book}", "(", "^# {book}[", "(?<book>x) {book}"}) {
+    EXPECT_FALSE(BookContext::headings(books.regexes.alternation, bad).ok()) << bad;
+  }
+}
+
+TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
+  const BibleMatcher m = with_headings("^(a+)+$|^# {book}");
+  std::string text = "# John\nsee 3:16\n";
+  text += std::string(200000, 'a') + "b\n# Mark\nsee 1:1\n";
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<BibleMatch> hits = m.search(text);
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0);
+  // The heading before the runaway line was found; the scan ended there.
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(testing_dump::hit(hits.front(), m.data().books), "John 3:16 @11..15 L2");
+}
+
+TEST(BookContext, HeadingFarDownALongTextIsFound) {
+  const BibleMatcher m = with_headings("^# {book}");
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "no heading on this line at all\n";
+  text += "# Mark\nsee 1:1";
+  const std::vector<BibleMatch> hits = m.search(text);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].passage.book, 41);
+}
+
+// The compiled bare-reference pattern: an ASCII boundary, one to three
+// digits of any script, blanks, a colon, blanks, a digit.
+TEST(BookContext, BareReferencePattern) {
+  const struct {
+    const char* text;
+    bool found;
+  } kRows[] = {{"3:1", true},         {"123 :\t4", true},    {"1234:5", false},
+               {"a3:1", false},       {"\xD9\xA3:1", false},  // an Arabic-Indic digit is no ASCII
+                                                              // word character
+               {"3\xD9\xA3:1", true},  // but it is a digit: a match the grammar then ignores
+               {"3: x", false},       {"3\n:1", false}};
+  for (const auto& r : kRows) {
+    EXPECT_EQ(bare_reference_regex().find(r.text).has_value(), r.found) << r.text;
+  }
+}
+
+}  // namespace
+}  // namespace kavro
