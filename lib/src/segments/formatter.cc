@@ -1,0 +1,121 @@
+// Writing passages as display text (declared in formatter.h).
+#include "segments/formatter.h"
+
+#include "data/books.h"
+
+namespace kavro {
+namespace {
+
+std::string num(int n) { return std::to_string(n); }
+
+// Neighbours that continue each other become one segment. Sums are in int:
+// a chapter or verse 255 has no successor and never joins.
+Segments joined_neighbours(const Segments& segments) {
+  Segments out;
+  out.reserve(segments.size());
+  for (const Segment& cur : segments) {
+    if (out.empty()) {
+      out.push_back(cur);
+      continue;
+    }
+    Segment& prev = out.back();
+    if (prev.is_chapter_level() && cur.is_chapter_level() &&
+        cur.start_chapter() == prev.end_chapter() + 1) {
+      prev = Segment::chapter_range(prev.start_chapter(), cur.end_chapter());
+    } else if (!prev.is_chapter_level() && !cur.is_chapter_level() &&
+               cur.start_chapter() == prev.end_chapter() &&
+               cur.start_verse() == prev.end_verse() + 1) {
+      prev = Segment::from_points(prev.start(), cur.end());
+    } else {
+      out.push_back(cur);
+    }
+  }
+  return out;
+}
+
+// Chapter-level segments group together; verse-level ones group when the
+// later starts in the chapter where the earlier ends.
+bool same_chapter_group(const Segment& earlier, const Segment& later) {
+  if (earlier.is_chapter_level() || later.is_chapter_level()) {
+    return earlier.is_chapter_level() && later.is_chapter_level();
+  }
+  return later.start_chapter() == earlier.end_chapter();
+}
+
+}  // namespace
+
+std::string FormatOptions::full(const Segment& s) const {
+  switch (s.kind()) {
+    case SegmentKind::Verse:
+      return num(s.chapter()) + chapter_verse + num(s.verse());
+    case SegmentKind::VersesInChapter:
+      return num(s.chapter()) + chapter_verse + num(s.start_verse()) + range + num(s.end_verse());
+    case SegmentKind::VersesAcrossChapters: {
+      std::string out = num(s.start_chapter());
+      if (!(omit_first_verse_of_chapter_range && s.start_verse() == 1)) {
+        out += chapter_verse + num(s.start_verse());
+      }
+      return out + range + num(s.end_chapter()) + chapter_verse + num(s.end_verse());
+    }
+    case SegmentKind::FullChapter:
+      return num(s.chapter());
+    case SegmentKind::ChapterRange:
+      return num(s.start_chapter()) + range + num(s.end_chapter());
+  }
+  return {};
+}
+
+std::string FormatOptions::write(const Segments& segments, bool single_chapter_book) const {
+  const Segments joined = join_adjacent ? joined_neighbours(segments) : Segments{};
+  const Segments& list = join_adjacent ? joined : segments;
+  const bool omit_chapter = single_chapter_book && !chapter_in_single_chapter_books;
+
+  // Without its chapter: what a verse or a run in one chapter still says.
+  const auto verse_only = [&](const Segment& s) {
+    switch (s.kind()) {
+      case SegmentKind::Verse:
+        return num(s.verse());
+      case SegmentKind::VersesInChapter:
+        return num(s.start_verse()) + range + num(s.end_verse());
+      default:
+        return full(s);
+    }
+  };
+  // After verse_separator inside a group: the chapter is already written.
+  // The start verse of a cross-chapter run is always written here.
+  const auto short_form = [&](const Segment& s) {
+    if (s.kind() == SegmentKind::VersesAcrossChapters) {
+      return num(s.start_verse()) + range + num(s.end_chapter()) + chapter_verse +
+             num(s.end_verse());
+    }
+    return verse_only(s);
+  };
+
+  std::string out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Segment& s = list[i];
+    if (i == 0) {
+      out += omit_chapter ? verse_only(s) : full(s);
+    } else if (omit_chapter) {
+      out += verse_separator + verse_only(s);
+    } else if (same_chapter_group(list[i - 1], s)) {
+      out += verse_separator + short_form(s);
+    } else {
+      out += chapter_separator + full(s);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> FormatOptions::passage(const Passage& p, const Books& books,
+                                                  const ChapterVerses* verses) const {
+  const auto& table = book == BookStyle::Name           ? books.name_by_id
+                      : book == BookStyle::Abbreviation ? books.abbrev_by_id
+                                                        : books.osis_by_id;
+  const auto found = table.find(p.book);
+  if (found == table.end()) return std::nullopt;
+  const bool single_chapter_book = verses != nullptr && verses->size() == 1;
+  return found->second + book_separator + write(p.segments, single_chapter_book);
+}
+
+}  // namespace kavro
