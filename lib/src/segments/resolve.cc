@@ -70,8 +70,8 @@ std::optional<Segment> Resolver::resolve_node(const SegmentNode& node,
                                               const SegmentNode* previous_node,
                                               const Segment* previous_segment) const {
   const bool may_follow_roman = !node.head.is_roman && !node.verse;
-  const std::optional<int> x =
-      context_chapter(verse_table, separator_of(node), previous_node, previous_segment, may_follow_roman);
+  const std::optional<int> x = context_chapter(verse_table, separator_of(node), previous_node,
+                                               previous_segment, may_follow_roman);
   const NumberToken* a = number_of(node.verse);
   const NumberToken* b = number_of(node.range);
   const NumberToken* c = number_of(node.range_verse);
@@ -83,8 +83,9 @@ std::optional<Segment> Resolver::resolve_node(const SegmentNode& node,
 
   const int s = node.head.value;
   if (!a) {
-    if (!b) return x ? Segment::verse(static_cast<std::uint8_t>(*x), node.head.value)
-                     : Segment::full_chapter(node.head.value);
+    if (!b)
+      return x ? Segment::verse(static_cast<std::uint8_t>(*x), node.head.value)
+               : Segment::full_chapter(node.head.value);
     if (!c) {
       return x ? Segment::from_points(point(*x, s), point(*x, b->value))
                : Segment::chapter_range(node.head.value, b->value);
@@ -161,9 +162,8 @@ Resolution Resolver::resolve(std::span<const SegmentNode> nodes) const {
     bool whole = attempt(node);
     for (std::size_t j = present_count; !whole && !used && j-- > 0;) {
       const Part& part = *(node.*present[j]);
-      const bool cut = part.separator.symbol == U'.' ||
-                       (present[j] == &SegmentNode::range && part.number &&
-                        part.number->value == 255);
+      const bool cut = part.separator.symbol == U'.' || (present[j] == &SegmentNode::range &&
+                                                         part.number && part.number->value == 255);
       if (!cut) continue;
       SegmentNode candidate = node;
       for (std::size_t k = j; k < present_count; ++k) (candidate.*present[k]).reset();
@@ -173,8 +173,8 @@ Resolution Resolver::resolve(std::span<const SegmentNode> nodes) const {
 
     // iii, 15: the chapter that the bare Roman numeral made gives way to the
     // verse of that chapter.
-    if (previous_node && previous_node->is_bare_roman() && !used->head.is_roman &&
-        !used->verse && separator_of(*used) == U',' && !out.segments.empty()) {
+    if (previous_node && previous_node->is_bare_roman() && !used->head.is_roman && !used->verse &&
+        separator_of(*used) == U',' && !out.segments.empty()) {
       out.segments.pop_back();
     }
     out.segments.push_back(*segment);

@@ -58,8 +58,8 @@ struct Resolver {
   // previous node and segment (each may be null); none when it would be a
   // chapter itself.
   std::optional<std::uint8_t> next_verse_chapter(std::optional<char32_t> separator,
-                                                  const SegmentNode* previous_node,
-                                                  const Segment* previous_segment) const;
+                                                 const SegmentNode* previous_node,
+                                                 const Segment* previous_segment) const;
 
   // The verse count of a chapter; none for chapter 0, a chapter past the
   // table, or without a table.

@@ -16,8 +16,16 @@ constexpr std::size_t kMaxRomanLetters = 9;
 
 bool is_roman_letter(char c) {
   switch (c) {
-    case 'C': case 'I': case 'L': case 'V': case 'X':
-    case 'c': case 'i': case 'l': case 'v': case 'x':
+    case 'C':
+    case 'I':
+    case 'L':
+    case 'V':
+    case 'X':
+    case 'c':
+    case 'i':
+    case 'l':
+    case 'v':
+    case 'x':
       return true;
     default:
       return false;

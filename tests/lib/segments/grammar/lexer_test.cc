@@ -49,8 +49,9 @@ TEST(Lexer, Tokens) {
       {"3:16", "3[0,1) :[1,2) 16[2,4)"},
       {"3 \u2013 5", "3[0,1) \u2013[2,5) 5[6,7)"},
       {"3:16-18; 4:1", "3[0,1) :[1,2) 16[2,4) -[4,5) 18[5,7) ;[7,8) 4[9,10) :[10,11) 1[11,12)"},
-      {"1\u2012 2\u2014 3\u2212 4\u2E3A", "1[0,1) \u2012[1,4) 2[5,6) \u2014[6,9) 3[10,11) "
-                                          "\u2212[11,14) 4[15,16) \u2E3A[16,19)"},
+      {"1\u2012 2\u2014 3\u2212 4\u2E3A",
+       "1[0,1) \u2012[1,4) 2[5,6) \u2014[6,9) 3[10,11) "
+       "\u2212[11,14) 4[15,16) \u2E3A[16,19)"},
       // Digits: at most three, values saturate at 255.
       {"1234", ""},
       {"12 1234", "12[0,2)"},
@@ -127,7 +128,9 @@ TEST(Lexer, Tokens) {
       {"!", ""},
       {"a", ""},
       {"3 (4", "3[0,1)"},
-      {"\xFF" "3", ""},
+      {"\xFF"
+       "3",
+       ""},
       {"3\xFF", "3[0,1)"},
       {"3:\xE2\x80", "3[0,1) :[1,2)"},
   };
@@ -147,15 +150,23 @@ TEST(Lexer, PunctClasses) {
     char32_t cp;
     std::optional<PunctClass> want;
   } kRows[] = {
-      {U',', PunctClass::ListSeparator}, {U';', PunctClass::ListSeparator},
-      {U':', PunctClass::ChapterVerse},  {U'.', PunctClass::ChapterVerse},
-      {U'-', PunctClass::Range},         {U'\u2012', PunctClass::Range},
-      {U'\u2013', PunctClass::Range},    {U'\u2014', PunctClass::Range},
-      {U'\u2212', PunctClass::Range},    {U'\u2E3A', PunctClass::Range},
-      {U'\u2010', std::nullopt},         {U'\u2015', std::nullopt},
-      {U'/', std::nullopt},              {U'3', std::nullopt},
+      {U',', PunctClass::ListSeparator},
+      {U';', PunctClass::ListSeparator},
+      {U':', PunctClass::ChapterVerse},
+      {U'.', PunctClass::ChapterVerse},
+      {U'-', PunctClass::Range},
+      {U'\u2012', PunctClass::Range},
+      {U'\u2013', PunctClass::Range},
+      {U'\u2014', PunctClass::Range},
+      {U'\u2212', PunctClass::Range},
+      {U'\u2E3A', PunctClass::Range},
+      {U'\u2010', std::nullopt},
+      {U'\u2015', std::nullopt},
+      {U'/', std::nullopt},
+      {U'3', std::nullopt},
   };
-  for (const auto& r : kRows) EXPECT_EQ(punct_class_of(r.cp), r.want) << std::hex << static_cast<std::uint32_t>(r.cp);
+  for (const auto& r : kRows)
+    EXPECT_EQ(punct_class_of(r.cp), r.want) << std::hex << static_cast<std::uint32_t>(r.cp);
 }
 
 TEST(Lexer, AtBoundary) {
@@ -163,10 +174,10 @@ TEST(Lexer, AtBoundary) {
     std::string_view text;
     bool want;
   } kRows[] = {
-      {"", true},          {" x", true},        {".", true},        {"%", true},
-      {"\u2013", true},    {"\xFF", true},      {"a", false},       {"Z1", false},
-      {"7", false},        {"\u00E9", false},   {"\u00DF", false},  {"\u0663", false},
-      {"\u00B2", false},   {"\u00BD", false},   {"\u2167", false},  {"\u4E00", false},
+      {"", true},        {" x", true},      {".", true},       {"%", true},
+      {"\u2013", true},  {"\xFF", true},    {"a", false},      {"Z1", false},
+      {"7", false},      {"\u00E9", false}, {"\u00DF", false}, {"\u0663", false},
+      {"\u00B2", false}, {"\u00BD", false}, {"\u2167", false}, {"\u4E00", false},
   };
   for (const auto& r : kRows) EXPECT_EQ(at_boundary(r.text), r.want) << r.text;
 }
@@ -176,9 +187,12 @@ TEST(Lexer, MeasurementFollows) {
     std::string_view text;
     bool want;
   } kRows[] = {
-      {"%", true},           {"  \u00A0\u202F%", true}, {"\u00B0C", true}, {"\u20AC", true},
-      {"", false},           {"   ", false},            {"\t%", false},    {"kg", false},
-      {"\u2009%", false},    {"\xFF", false},           {"1%", false},
+      {"%", true},        {"  \u00A0\u202F%", true},
+      {"\u00B0C", true},  {"\u20AC", true},
+      {"", false},        {"   ", false},
+      {"\t%", false},     {"kg", false},
+      {"\u2009%", false}, {"\xFF", false},
+      {"1%", false},
   };
   for (const auto& r : kRows) EXPECT_EQ(measurement_follows(r.text), r.want) << r.text;
 }
