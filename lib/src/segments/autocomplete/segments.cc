@@ -32,7 +32,8 @@ IncompleteSegment::Shape shape_of(const SegmentNode& node) {
     return IncompleteSegment::ChapterRangeVerse{head, node.range->number->value};
   }
   if (node.range) {
-    if (has_verse_number) return IncompleteSegment::ChapterVerseRange{head, node.verse->number->value};
+    if (has_verse_number)
+      return IncompleteSegment::ChapterVerseRange{head, node.verse->number->value};
     return IncompleteSegment::NumberRange{head};
   }
   if (node.verse) return IncompleteSegment::ChapterVerse{head};
@@ -140,9 +141,9 @@ std::vector<Completion> segment_completions(const BibleData& data, std::string_v
     const Passage passage{with_suggestion(suggested->resolved, candidate), suggested->book};
     std::optional<std::string> written = format.passage(passage, data.books, table);
     if (!written || !last_digit_run(*written).starts_with(typed_digits)) continue;
-    out.push_back(Completion{*written, *written, suggested->book_start, before.size(),
-                             candidate.is_chapter_level() ? CompletionKind::Chapter
-                                                          : CompletionKind::Verse});
+    out.push_back(
+        Completion{*written, *written, suggested->book_start, before.size(),
+                   candidate.is_chapter_level() ? CompletionKind::Chapter : CompletionKind::Verse});
   }
   return out;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "segments/dump.h"
+#include "lib/segments/dump.h"
 
 namespace kavro {
 namespace {

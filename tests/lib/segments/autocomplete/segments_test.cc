@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "autocomplete/default_data.h"
-#include "segments/autocomplete/expand.h"
+#include "lib/segments/autocomplete/default_data.h"
+#include "lib/segments/autocomplete/expand.h"
 
 namespace kavro {
 namespace {
