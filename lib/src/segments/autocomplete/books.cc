@@ -45,11 +45,11 @@ bool equals_ascii_case_insensitive(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Whether what will be shown for the book (its display name, abbreviation or
-// OSIS code) continues the typed text, or the typed text already names it.
-bool continues_book(const Books& books, BookId id, std::string_view typed,
+// Whether the typed text already names the book, or what will be shown for
+// it (its display name, abbreviation or OSIS code) continues the typed text.
+bool continues_book(const Books& books, BookId id, std::optional<BookId> named,
                     const std::string& normalized_typed) {
-  if (books.search(typed) == id) return true;
+  if (named == id) return true;
   for (const std::string* shown : {books.get_name(id), books.get_abbrev(id), books.get_osis(id)}) {
     if (shown != nullptr && Books::normalize_book_name(*shown).starts_with(normalized_typed)) {
       return true;
@@ -69,11 +69,12 @@ std::vector<BookId> books_starting_with(const Books& books, std::string_view typ
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   const std::string normalized_typed = Books::normalize_book_name(typed);
+  const std::optional<BookId> named = books.search(typed);
   std::set<BookId> seen;
   std::vector<BookId> ids;
   for (const auto& [length, id] : candidates) {
     if (!seen.insert(id).second) continue;
-    if (continues_book(books, id, typed, normalized_typed)) ids.push_back(id);
+    if (continues_book(books, id, named, normalized_typed)) ids.push_back(id);
   }
   return ids;
 }
