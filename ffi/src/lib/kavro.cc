@@ -9,6 +9,7 @@
 #include "data/bible_data.h"
 #include "data/data_json.h"
 #include "filter/bible_filter.h"
+#include "segments/autocomplete/completion.h"
 #include "segments/osis.h"
 
 namespace kavro::ffi {
@@ -17,7 +18,7 @@ Kavro Kavro::create() { return Kavro(BibleMatcher::defaults(), FormatOptions::de
 
 Result<Kavro, KavroError> Kavro::with_config(std::string_view config_json) {
   auto input = bible_data_input_from_json(config_json);
-  if (!input.ok()) return KavroError::Config(input.error().message());
+  if (!input.ok()) return KavroError::Config(input.error().text());
   auto data = BibleData::create(std::move(*input));
   if (!data.ok()) return KavroError::Config(data.error().message());
   return Kavro(BibleFilter::create(std::move(*data)).create_matcher(), FormatOptions::defaults());
@@ -148,7 +149,8 @@ std::vector<Completion> Kavro::completions(std::string_view text, std::uint32_t 
   options.format = std::move(format);
   Offsets offsets(text, unit);
   std::vector<Completion> out;
-  for (auto& completion : matcher_.complete(text, *position, options)) {
+  // Completion reads only the matcher's data.
+  for (auto& completion : kavro::complete(data(), text, *position, options)) {
     out.push_back(Completion{std::move(completion.label),
                              static_cast<CompletionKind>(completion.kind),
                              offsets.of_byte(completion.start), offsets.of_byte(completion.end),

@@ -49,15 +49,14 @@ KavroFormat KavroFormat::chapter_in_single_chapter_books(bool enabled) const {
 
 Result<KavroFormat, KavroError> KavroFormat::with_json(std::string_view json) const {
   auto overlay = json::parse_value(json);
-  if (!overlay.ok()) return KavroError::Config(overlay.error().message());
-  const json::Object* keys = overlay->as_object();
-  if (keys == nullptr) {
-    return KavroError::Config(json::invalid_type_message(*overlay, "a map"));
-  }
+  if (!overlay.ok()) return KavroError::Config(overlay.error().text());
+  const json::Value::Object* keys = overlay->if_object();
+  if (keys == nullptr) return KavroError::Config(json::invalid_type(*overlay, "a map").text());
   json::Value merged = serialize(options_);
-  for (const auto& [key, value] : *keys) merged.set(key, value);
+  // Only top-level keys are replaced; a value is never merged into another.
+  for (const auto& [key, value] : *keys) (*merged.if_object())[key] = value;
   auto options = deserialize_format_options(merged);
-  if (!options.ok()) return KavroError::Config(options.error().message());
+  if (!options.ok()) return KavroError::Config(options.error().text());
   return KavroFormat(std::move(*options));
 }
 
