@@ -122,37 +122,37 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* s
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self,
                                                              const uint8_t* text, size_t text_len,
                                                              uint32_t unit) KAVRO_NOEXCEPT;
-KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(
-    const KavroHandle* self, const uint8_t* text, size_t text_len, uint32_t unit,
-    const KavroQueryHandle* query, FfiBuf* out) KAVRO_NOEXCEPT;
+KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(const KavroHandle* self,
+                                                                  const uint8_t* text,
+                                                                  size_t text_len, uint32_t unit,
+                                                                  const KavroQueryHandle* query,
+                                                                  FfiBuf* out) KAVRO_NOEXCEPT;
 /* *out: optional string. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_contradiction(const KavroHandle* self,
                                                                     const KavroQueryHandle* query,
                                                                     FfiBuf* out) KAVRO_NOEXCEPT;
 /* List of completion records; a limit of 0 is no limit. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_complete(const KavroHandle* self,
-                                                               const uint8_t* text,
-                                                               size_t text_len, uint32_t cursor,
-                                                               uint32_t unit, uint32_t book_style,
+                                                               const uint8_t* text, size_t text_len,
+                                                               uint32_t cursor, uint32_t unit,
+                                                               uint32_t book_style,
                                                                uint32_t limit) KAVRO_NOEXCEPT;
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_complete_with(
-    const KavroHandle* self, const uint8_t* text, size_t text_len, uint32_t cursor,
-    uint32_t unit, const KavroFormatHandle* format, uint32_t limit) KAVRO_NOEXCEPT;
+    const KavroHandle* self, const uint8_t* text, size_t text_len, uint32_t cursor, uint32_t unit,
+    const KavroFormatHandle* format, uint32_t limit) KAVRO_NOEXCEPT;
 /* Optional string. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_format_passage(
     const KavroHandle* self, const uint8_t* passage, size_t passage_len,
     const KavroFormatHandle* format) KAVRO_NOEXCEPT;
 /* List of verse ranges (four bytes each). */
-KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_verse_ranges(const KavroHandle* self,
-                                                                   const uint8_t* passage,
-                                                                   size_t passage_len) KAVRO_NOEXCEPT;
+KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_verse_ranges(
+    const KavroHandle* self, const uint8_t* passage, size_t passage_len) KAVRO_NOEXCEPT;
 /* Not wire-encoded: (chapter, verse) byte pairs, len = 2 * verses, no count. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_verses(const KavroHandle* self,
                                                              const uint8_t* passage,
                                                              size_t passage_len) KAVRO_NOEXCEPT;
 KAVRO_API bool boltffi_method_class_kavro_ffi_kavro_contains(const KavroHandle* self,
-                                                             const uint8_t* outer,
-                                                             size_t outer_len,
+                                                             const uint8_t* outer, size_t outer_len,
                                                              const uint8_t* inner,
                                                              size_t inner_len) KAVRO_NOEXCEPT;
 KAVRO_API bool boltffi_method_class_kavro_ffi_kavro_overlaps(const KavroHandle* self,
@@ -162,7 +162,8 @@ KAVRO_API bool boltffi_method_class_kavro_ffi_kavro_overlaps(const KavroHandle* 
 /* List of book records. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_books(const KavroHandle* self) KAVRO_NOEXCEPT;
 /* List of genre records. */
-KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_genres(const KavroHandle* self) KAVRO_NOEXCEPT;
+KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_genres(const KavroHandle* self)
+    KAVRO_NOEXCEPT;
 /* Optional book id: [0] or [1, id]. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_find_book(const KavroHandle* self,
                                                                 const uint8_t* name,
@@ -200,7 +201,8 @@ boltffi_method_class_kavro_ffi_kavro_format_chapter_in_single_chapter_books(
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_format_with_json(
     const KavroFormatHandle* self, const uint8_t* json, size_t json_len,
     KavroFormatHandle** out) KAVRO_NOEXCEPT;
-KAVRO_API void boltffi_release_class_kavro_ffi_kavro_format(KavroFormatHandle* handle) KAVRO_NOEXCEPT;
+KAVRO_API void boltffi_release_class_kavro_ffi_kavro_format(KavroFormatHandle* handle)
+    KAVRO_NOEXCEPT;
 
 /* KavroQuery: names and passages are checked only when a Kavro uses the
  * query. */

@@ -53,7 +53,8 @@ TEST(Symbols, RuntimeFunctionsAreExported) {
 // The whole list: the runtime and the class functions, and nothing besides.
 TEST(Symbols, ExactlyTheInterfaceIsExported) {
   std::set<std::string> names = exported_symbols();
-  for (const char* linker : {"_init", "_fini", "_edata", "_end", "__bss_start"}) names.erase(linker);
+  for (const char* linker : {"_init", "_fini", "_edata", "_end", "__bss_start"})
+    names.erase(linker);
   const std::set<std::string> expected = {
       "boltffi_buf_from_bytes",
       "boltffi_buf_with_len",

@@ -71,8 +71,8 @@ std::vector<Match> Kavro::matches(const std::vector<BibleMatch>& hits, std::stri
     const std::uint32_t column = offsets.column(hit.start);
     const std::uint32_t start = offsets.of_byte(hit.start);
     const std::uint32_t end = offsets.of_byte(hit.end);
-    out.push_back(Match{std::move(*record), start, end, static_cast<std::uint32_t>(hit.line),
-                        column});
+    out.push_back(
+        Match{std::move(*record), start, end, static_cast<std::uint32_t>(hit.line), column});
   }
   return out;
 }
@@ -132,8 +132,7 @@ Result<std::vector<Match>, KavroError> Kavro::search_with(std::string_view text,
   return matches(matcher.search(text), text, unit);
 }
 
-Result<std::optional<std::string>, KavroError> Kavro::contradiction(
-    const KavroQuery& query) const {
+Result<std::optional<std::string>, KavroError> Kavro::contradiction(const KavroQuery& query) const {
   auto built = filter(query);
   if (!built.ok()) return std::move(built).error();
   return built->contradiction();

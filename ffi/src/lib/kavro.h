@@ -93,14 +93,12 @@ class Kavro {
 
   // The host record of a passage written with `format`; none when the book
   // has no name or no string in the format's book style.
-  std::optional<Passage> passage(const kavro::Passage& passage,
-                                 const FormatOptions& format) const;
+  std::optional<Passage> passage(const kavro::Passage& passage, const FormatOptions& format) const;
   std::vector<Match> matches(const std::vector<BibleMatch>& hits, std::string_view text,
                              OffsetUnit unit) const;
   Result<BibleFilter, KavroError> filter(const KavroQuery& query) const;
-  std::vector<Completion> completions(std::string_view text, std::uint32_t cursor,
-                                      OffsetUnit unit, FormatOptions format,
-                                      std::uint32_t limit) const;
+  std::vector<Completion> completions(std::string_view text, std::uint32_t cursor, OffsetUnit unit,
+                                      FormatOptions format, std::uint32_t limit) const;
 
   BibleMatcher matcher_;
   FormatOptions format_;

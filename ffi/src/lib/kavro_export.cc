@@ -2,10 +2,11 @@
 // parameter order (receiver first), calls one Kavro operation and hands the
 // result back; argument checks and encoding live in args.h and wire/, so a
 // body is a few lines.
+#include <kavro.h>
+
 #include <optional>
 
 #include "args.h"
-#include <kavro.h>
 #include "lib/handle.h"
 #include "lib/kavro.h"
 #include "lib/protocol.h"
@@ -44,9 +45,8 @@ bool style_arg(std::uint32_t style) { return enum_arg(style, 3, "BookStyle"); }
 extern "C" {
 
 KavroHandle* boltffi_init_class_kavro_ffi_kavro_new(void) noexcept {
-  return guarded<KavroHandle*>(nullptr, [] {
-    return kavro::ffi::make_handle<KavroHandle>(Kavro::create());
-  });
+  return guarded<KavroHandle*>(
+      nullptr, [] { return kavro::ffi::make_handle<KavroHandle>(Kavro::create()); });
 }
 
 FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* config_json,
@@ -59,8 +59,8 @@ FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* config_json
   });
 }
 
-FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* self,
-                                                  const uint8_t* reference, size_t reference_len,
+FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* self, const uint8_t* reference,
+                                                  size_t reference_len,
                                                   uint32_t book_style) noexcept {
   return guarded(empty_buf(), [&] {
     const Kavro* k = receiver<Kavro>(self);
@@ -142,10 +142,9 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_complete_with(const KavroHandle* sel
   });
 }
 
-FfiBuf boltffi_method_class_kavro_ffi_kavro_format_passage(const KavroHandle* self,
-                                                           const uint8_t* passage,
-                                                           size_t passage_len,
-                                                           const KavroFormatHandle* format) noexcept {
+FfiBuf boltffi_method_class_kavro_ffi_kavro_format_passage(
+    const KavroHandle* self, const uint8_t* passage, size_t passage_len,
+    const KavroFormatHandle* format) noexcept {
   return guarded(empty_buf(), [&] {
     const Kavro* k = receiver<Kavro>(self);
     if (!k) return empty_buf();
@@ -220,8 +219,7 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_genres(const KavroHandle* self) noex
   });
 }
 
-FfiBuf boltffi_method_class_kavro_ffi_kavro_find_book(const KavroHandle* self,
-                                                      const uint8_t* name,
+FfiBuf boltffi_method_class_kavro_ffi_kavro_find_book(const KavroHandle* self, const uint8_t* name,
                                                       size_t name_len) noexcept {
   return guarded(empty_buf(), [&] {
     const Kavro* k = receiver<Kavro>(self);
@@ -231,8 +229,7 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_find_book(const KavroHandle* self,
   });
 }
 
-FfiBuf boltffi_method_class_kavro_ffi_kavro_find_genre(const KavroHandle* self,
-                                                       const uint8_t* name,
+FfiBuf boltffi_method_class_kavro_ffi_kavro_find_genre(const KavroHandle* self, const uint8_t* name,
                                                        size_t name_len) noexcept {
   return guarded(empty_buf(), [&] {
     const Kavro* k = receiver<Kavro>(self);

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "result.h"
 #include "segments/formatter.h"
 #include "wire/error_record.h"
-#include "result.h"
 
 namespace kavro::ffi {
 

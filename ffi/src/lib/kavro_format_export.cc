@@ -1,10 +1,11 @@
 // The exported C functions of the KavroFormat class: each setter checks its
 // receiver and argument and returns a new handle holding the changed copy;
 // with_json follows the fallible protocol.
+#include <kavro.h>
+
 #include <string>
 
 #include "args.h"
-#include <kavro.h>
 #include "lib/handle.h"
 #include "lib/kavro_format.h"
 #include "lib/protocol.h"
@@ -32,8 +33,7 @@ KavroFormatHandle* with_separator(const KavroFormatHandle* self, const uint8_t* 
 
 // A setter taking a flag.
 template <class Set>
-KavroFormatHandle* with_flag(const KavroFormatHandle* self, const bool& enabled,
-                             Set set) noexcept {
+KavroFormatHandle* with_flag(const KavroFormatHandle* self, const bool& enabled, Set set) noexcept {
   return guarded<KavroFormatHandle*>(nullptr, [&]() -> KavroFormatHandle* {
     const KavroFormat* f = receiver<KavroFormat>(self);
     if (!f) return nullptr;
@@ -46,12 +46,12 @@ KavroFormatHandle* with_flag(const KavroFormatHandle* self, const bool& enabled,
 extern "C" {
 
 KavroFormatHandle* boltffi_init_class_kavro_ffi_kavro_format_create(void) noexcept {
-  return guarded<KavroFormatHandle*>(nullptr,
-                                     [] { return make_handle<KavroFormatHandle>(KavroFormat::create()); });
+  return guarded<KavroFormatHandle*>(
+      nullptr, [] { return make_handle<KavroFormatHandle>(KavroFormat::create()); });
 }
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_book(const KavroFormatHandle* self,
-                                                                   uint32_t style) noexcept {
+                                                                    uint32_t style) noexcept {
   return guarded<KavroFormatHandle*>(nullptr, [&]() -> KavroFormatHandle* {
     const KavroFormat* f = receiver<KavroFormat>(self);
     if (!f || !kavro::ffi::enum_arg(style, 3, "BookStyle")) return nullptr;

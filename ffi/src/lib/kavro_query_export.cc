@@ -1,9 +1,10 @@
 // The exported C functions of the KavroQuery class: each adder checks its
 // receiver and argument and returns a new handle holding the extended copy.
+#include <kavro.h>
+
 #include <string>
 
 #include "args.h"
-#include <kavro.h>
 #include "lib/handle.h"
 #include "lib/kavro_query.h"
 #include "status.h"
@@ -55,8 +56,8 @@ KavroQueryHandle* with_fixed(const KavroQueryHandle* self,
 extern "C" {
 
 KavroQueryHandle* boltffi_init_class_kavro_ffi_kavro_query_create(void) noexcept {
-  return guarded<KavroQueryHandle*>(nullptr,
-                                    [] { return make_handle<KavroQueryHandle>(KavroQuery::create()); });
+  return guarded<KavroQueryHandle*>(
+      nullptr, [] { return make_handle<KavroQueryHandle>(KavroQuery::create()); });
 }
 
 KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_testament(
@@ -80,8 +81,8 @@ KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_new_testament(
 }
 
 KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_genre(const KavroQueryHandle* self,
-                                                                  const uint8_t* genre,
-                                                                  size_t genre_len) noexcept {
+                                                                   const uint8_t* genre,
+                                                                   size_t genre_len) noexcept {
   return with_text(self, "genre", genre, genre_len, &KavroQuery::genre);
 }
 
@@ -91,8 +92,8 @@ KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_exclude_genre(
 }
 
 KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_book(const KavroQueryHandle* self,
-                                                                 const uint8_t* book,
-                                                                 size_t book_len) noexcept {
+                                                                  const uint8_t* book,
+                                                                  size_t book_len) noexcept {
   return with_text(self, "book", book, book_len, &KavroQuery::book);
 }
 
@@ -102,8 +103,8 @@ KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_exclude_book(
 }
 
 KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_inside(const KavroQueryHandle* self,
-                                                                   const uint8_t* passage,
-                                                                   size_t passage_len) noexcept {
+                                                                    const uint8_t* passage,
+                                                                    size_t passage_len) noexcept {
   return with_text(self, "passage", passage, passage_len, &KavroQuery::inside);
 }
 

@@ -40,8 +40,8 @@ class Offsets {
 
   std::string_view text_;
   OffsetUnit unit_;
-  std::size_t pos_ = 0;          // bytes walked
-  std::uint64_t units_ = 0;      // units before pos_
+  std::size_t pos_ = 0;           // bytes walked
+  std::uint64_t units_ = 0;       // units before pos_
   std::uint64_t line_units_ = 0;  // units before the start of pos_'s line
 };
 

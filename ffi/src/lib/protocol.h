@@ -4,6 +4,8 @@
 // with the real result in an out-parameter.
 #pragma once
 
+#include <kavro.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <kavro.h>
 #include "lib/handle.h"
 #include "result.h"
 #include "segments/segment.h"

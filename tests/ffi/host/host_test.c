@@ -10,12 +10,12 @@
 
 static int failures = 0;
 
-#define CHECK(cond)                                                  \
-  do {                                                               \
-    if (!(cond)) {                                                   \
+#define CHECK(cond)                                                            \
+  do {                                                                         \
+    if (!(cond)) {                                                             \
       fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      ++failures;                                                    \
-    }                                                                \
+      ++failures;                                                              \
+    }                                                                          \
   } while (0)
 
 static int text_is(KavroWireText t, const char* want) {
@@ -98,15 +98,18 @@ static void test_complete(KavroHandle* k) {
 
 static void test_format_chain(KavroHandle* k) {
   /* John 3:16-18 as a passage argument: book 43, empty texts, one segment. */
-  static const uint8_t passage[] = {43, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
-                                    3,  16, 1, 3, 18, 0, 0, 0, 0};
+  static const uint8_t passage[] = {43, 0, 0, 0, 0, 0,  0, 0, 0,  1, 0, 0, 0,
+                                    0,  0, 0, 0, 3, 16, 1, 3, 18, 0, 0, 0, 0};
   Arg tilde = arg("~"), dot = arg("."), json = arg("{\"range\": \" to \"}");
   KavroFormatHandle* base = boltffi_init_class_kavro_ffi_kavro_format_create();
-  KavroFormatHandle* sep = boltffi_method_class_kavro_ffi_kavro_format_book_separator(base, tilde.bytes, tilde.len);
-  KavroFormatHandle* cv = boltffi_method_class_kavro_ffi_kavro_format_chapter_verse(sep, dot.bytes, dot.len);
+  KavroFormatHandle* sep =
+      boltffi_method_class_kavro_ffi_kavro_format_book_separator(base, tilde.bytes, tilde.len);
+  KavroFormatHandle* cv =
+      boltffi_method_class_kavro_ffi_kavro_format_chapter_verse(sep, dot.bytes, dot.len);
   KavroFormatHandle* osis = boltffi_method_class_kavro_ffi_kavro_format_book(cv, 2);
   KavroFormatHandle* from_json = NULL;
-  FfiBuf error = boltffi_method_class_kavro_ffi_kavro_format_with_json(osis, json.bytes, json.len, &from_json);
+  FfiBuf error =
+      boltffi_method_class_kavro_ffi_kavro_format_with_json(osis, json.bytes, json.len, &from_json);
   FfiBuf buf;
   KavroWireReader r;
   CHECK(error.len == 0 && from_json != NULL);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -22,14 +21,15 @@ using testing::take_message;
 using testing::wire;
 
 Bytes str(std::string_view text) {
-  Bytes out = wire({static_cast<int>(text.size() & 0xFF), static_cast<int>(text.size() >> 8), 0, 0});
+  Bytes out =
+      wire({static_cast<int>(text.size() & 0xFF), static_cast<int>(text.size() >> 8), 0, 0});
   out.insert(out.end(), text.begin(), text.end());
   return out;
 }
 
 // John 3:16 as a passage record: book 43, empty texts, one Verses segment.
-const Bytes kPassage = wire({43, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,  //
-                             0, 0, 0, 0, 3, 16, 0, 0, 0, 0, 0});
+const Bytes kPassage = wire({43, 0, 0, 0, 0, 0,  0, 0, 0, 1, 0, 0, 0,  //
+                             0,  0, 0, 0, 3, 16, 0, 0, 0, 0, 0});
 
 // A buffer result of a failed call: the empty buffer. Anything else is freed.
 bool empty(FfiBuf buf) {
@@ -91,7 +91,11 @@ TEST_F(Exports, ArgumentFailuresStoreTheirMessageAndReturnTheFailureResult) {
        "__boltffi_receiver: null class handle"},
       {[&] { return !boltffi_method_class_kavro_ffi_kavro_query_old_testament(nullptr); },
        "__boltffi_receiver: null class handle"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_format_with_json(nullptr, null, 0, &no_format)) && no_format == reinterpret_cast<KavroFormatHandle*>(8); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_format_with_json(nullptr, null, 0,
+                                                                            &no_format)) &&
+                no_format == reinterpret_cast<KavroFormatHandle*>(8);
+       },
        "__boltffi_receiver: null class handle"},
       {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_books(nullptr)); },
        "__boltffi_receiver: null class handle"},
@@ -100,71 +104,146 @@ TEST_F(Exports, ArgumentFailuresStoreTheirMessageAndReturnTheFailureResult) {
        "text: null pointer with non-zero length (buf_len=3)"},
       {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, null, 0, 0)); },
        "text: wire decode failed: BufferTooSmall (buf_len=0)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, short_text.data(), 8, 0)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, short_text.data(), 8, 0));
+       },
        "text: wire decode failed: BufferTooSmall (buf_len=8)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, bad_utf8.data(), 5, 0)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, bad_utf8.data(), 5, 0));
+       },
        "text: invalid UTF-8 (buf_len=5)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_parse(kavro_, bad_utf8.data(), 5, 0)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_parse(kavro_, bad_utf8.data(), 5, 0));
+       },
        "reference: invalid UTF-8 (buf_len=5)"},
-      {[&] { return empty(boltffi_init_class_kavro_ffi_kavro_with_config(null, 2, &no_kavro)) && no_kavro == reinterpret_cast<KavroHandle*>(8); },
+      {[&] {
+         return empty(boltffi_init_class_kavro_ffi_kavro_with_config(null, 2, &no_kavro)) &&
+                no_kavro == reinterpret_cast<KavroHandle*>(8);
+       },
        "config_json: null pointer with non-zero length (buf_len=2)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_complete(kavro_, null, 1, 0, 0, 0, 0)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_complete(kavro_, null, 1, 0, 0, 0, 0));
+       },
        "text: null pointer with non-zero length (buf_len=1)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, bad_tag.data(), bad_tag.size(), format_)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, bad_tag.data(),
+                                                                          bad_tag.size(), format_));
+       },
        "passage: wire decode failed: InvalidValue(EnumTag) (buf_len=20)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_verse_ranges(kavro_, bad_flag.data(), bad_flag.size())); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_verse_ranges(kavro_, bad_flag.data(),
+                                                                        bad_flag.size()));
+       },
        "passage: wire decode failed: InvalidValue(OptionTag) (buf_len=20)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_verses(kavro_, cut_after_tag.data(), cut_after_tag.size())); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_verses(kavro_, cut_after_tag.data(),
+                                                                  cut_after_tag.size()));
+       },
        "passage: wire decode failed: BufferTooSmall (buf_len=17)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_verses(kavro_, millions.data(), millions.size())); },
+      {[&] {
+         return empty(
+             boltffi_method_class_kavro_ffi_kavro_verses(kavro_, millions.data(), millions.size()));
+       },
        "passage: wire decode failed: BufferTooSmall (buf_len=30)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_verses(kavro_, bad_passage_text.data(), bad_passage_text.size())); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_verses(kavro_, bad_passage_text.data(),
+                                                                  bad_passage_text.size()));
+       },
        "passage: invalid UTF-8 (buf_len=18)"},
-      {[&] { return !boltffi_method_class_kavro_ffi_kavro_contains(kavro_, kPassage.data(), kPassage.size(), null, 5); },
+      {[&] {
+         return !boltffi_method_class_kavro_ffi_kavro_contains(kavro_, kPassage.data(),
+                                                               kPassage.size(), null, 5);
+       },
        "inner: null pointer with non-zero length (buf_len=5)"},
       {[&] { return !boltffi_method_class_kavro_ffi_kavro_contains(kavro_, null, 4, null, 5); },
        "outer: null pointer with non-zero length (buf_len=4)"},
-      {[&] { return !boltffi_method_class_kavro_ffi_kavro_overlaps(kavro_, null, 0, kPassage.data(), kPassage.size()); },
+      {[&] {
+         return !boltffi_method_class_kavro_ffi_kavro_overlaps(kavro_, null, 0, kPassage.data(),
+                                                               kPassage.size());
+       },
        "a: wire decode failed: BufferTooSmall (buf_len=0)"},
-      {[&] { return !boltffi_method_class_kavro_ffi_kavro_overlaps(kavro_, kPassage.data(), kPassage.size(), bad_tag.data(), bad_tag.size()); },
+      {[&] {
+         return !boltffi_method_class_kavro_ffi_kavro_overlaps(
+             kavro_, kPassage.data(), kPassage.size(), bad_tag.data(), bad_tag.size());
+       },
        "b: wire decode failed: InvalidValue(EnumTag) (buf_len=20)"},
       {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_find_book(kavro_, null, 7)); },
        "name: null pointer with non-zero length (buf_len=7)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_find_genre(kavro_, short_text.data(), 6)); },
+      {[&] {
+         return empty(
+             boltffi_method_class_kavro_ffi_kavro_find_genre(kavro_, short_text.data(), 6));
+       },
        "name: wire decode failed: BufferTooSmall (buf_len=6)"},
       {[&] { return !boltffi_method_class_kavro_ffi_kavro_format_range(format_, null, 1); },
        "separator: null pointer with non-zero length (buf_len=1)"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_format_with_json(format_, bad_utf8.data(), 5, &no_format)) && no_format == reinterpret_cast<KavroFormatHandle*>(8); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_format_with_json(
+                    format_, bad_utf8.data(), 5, &no_format)) &&
+                no_format == reinterpret_cast<KavroFormatHandle*>(8);
+       },
        "json: invalid UTF-8 (buf_len=5)"},
       {[&] { return !boltffi_method_class_kavro_ffi_kavro_query_exclude_genre(query_, null, 2); },
        "genre: null pointer with non-zero length (buf_len=2)"},
-      {[&] { return !boltffi_method_class_kavro_ffi_kavro_query_book(query_, short_text.data(), 3); },
+      {[&] {
+         return !boltffi_method_class_kavro_ffi_kavro_query_book(query_, short_text.data(), 3);
+       },
        "book: wire decode failed: BufferTooSmall (buf_len=3)"},
-      {[&] { return !boltffi_method_class_kavro_ffi_kavro_query_exact_overlap(query_, bad_utf8.data(), 5); },
+      {[&] {
+         return !boltffi_method_class_kavro_ffi_kavro_query_exact_overlap(query_, bad_utf8.data(),
+                                                                          5);
+       },
        "passage: invalid UTF-8 (buf_len=5)"},
       // Enumerations out of range, after the arguments before them.
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, text.data(), text.size(), 3)); },
+      {[&] {
+         return empty(
+             boltffi_method_class_kavro_ffi_kavro_search(kavro_, text.data(), text.size(), 3));
+       },
        "invalid enum discriminant for OffsetUnit"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_parse(kavro_, text.data(), text.size(), 3)); },
+      {[&] {
+         return empty(
+             boltffi_method_class_kavro_ffi_kavro_parse(kavro_, text.data(), text.size(), 3));
+       },
        "invalid enum discriminant for BookStyle"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_complete(kavro_, text.data(), text.size(), 0, 1, 7, 0)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_complete(kavro_, text.data(),
+                                                                    text.size(), 0, 1, 7, 0));
+       },
        "invalid enum discriminant for BookStyle"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_complete(kavro_, text.data(), text.size(), 0, 4, 7, 0)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_complete(kavro_, text.data(),
+                                                                    text.size(), 0, 4, 7, 0));
+       },
        "invalid enum discriminant for OffsetUnit"},
       {[&] { return !boltffi_method_class_kavro_ffi_kavro_format_book(format_, 3); },
        "invalid enum discriminant for BookStyle"},
       {[&] { return !boltffi_method_class_kavro_ffi_kavro_query_testament(query_, 2); },
        "invalid enum discriminant for Testament"},
-      {[&] { return !boltffi_method_class_kavro_ffi_kavro_query_exclude_testament(query_, 0xFFFFFFFF); },
+      {[&] {
+         return !boltffi_method_class_kavro_ffi_kavro_query_exclude_testament(query_, 0xFFFFFFFF);
+       },
        "invalid enum discriminant for Testament"},
       // Second handles.
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_search_with(kavro_, text.data(), text.size(), 0, nullptr, &untouched)) && untouched.ptr == reinterpret_cast<std::uint8_t*>(8); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_search_with(
+                    kavro_, text.data(), text.size(), 0, nullptr, &untouched)) &&
+                untouched.ptr == reinterpret_cast<std::uint8_t*>(8);
+       },
        "query: null class handle"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_contradiction(kavro_, nullptr, &untouched)) && untouched.len == 8; },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_contradiction(kavro_, nullptr,
+                                                                         &untouched)) &&
+                untouched.len == 8;
+       },
        "query: null class handle"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_complete_with(kavro_, text.data(), text.size(), 0, 0, nullptr, 0)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_complete_with(
+             kavro_, text.data(), text.size(), 0, 0, nullptr, 0));
+       },
        "format: null class handle"},
-      {[&] { return empty(boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, kPassage.data(), kPassage.size(), nullptr)); },
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_format_passage(
+             kavro_, kPassage.data(), kPassage.size(), nullptr));
+       },
        "format: null class handle"},
   };
   for (const auto& r : rows) {
@@ -186,7 +265,8 @@ TEST_F(Exports, SuccessLeavesTheLastErrorAlone) {
 TEST_F(Exports, FallibleCallsReturnErrorsAndDeliverResultsThroughOut) {
   // A domain failure: the error record, *out untouched, no last error.
   const Bytes jo = str("Nope");
-  KavroQueryHandle* unknown = boltffi_method_class_kavro_ffi_kavro_query_book(query_, jo.data(), jo.size());
+  KavroQueryHandle* unknown =
+      boltffi_method_class_kavro_ffi_kavro_query_book(query_, jo.data(), jo.size());
   FfiBuf out{reinterpret_cast<std::uint8_t*>(8), 8, 8, 8};
   FfiBuf error = boltffi_method_class_kavro_ffi_kavro_contradiction(kavro_, unknown, &out);
   EXPECT_EQ(Bytes(error.ptr, error.ptr + error.len),
@@ -206,14 +286,17 @@ TEST_F(Exports, FallibleCallsReturnErrorsAndDeliverResultsThroughOut) {
 
   const Bytes config = str("{}");
   KavroHandle* built = nullptr;
-  EXPECT_TRUE(empty(boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), &built)));
+  EXPECT_TRUE(
+      empty(boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), &built)));
   ASSERT_NE(built, nullptr);
   boltffi_release_class_kavro_ffi_kavro(built);
-  EXPECT_TRUE(empty(boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), nullptr)));
+  EXPECT_TRUE(
+      empty(boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), nullptr)));
 
   const Bytes malformed = str("{");
   built = nullptr;
-  FfiBuf config_error = boltffi_init_class_kavro_ffi_kavro_with_config(malformed.data(), malformed.size(), &built);
+  FfiBuf config_error =
+      boltffi_init_class_kavro_ffi_kavro_with_config(malformed.data(), malformed.size(), &built);
   ASSERT_GE(config_error.len, 8u);
   EXPECT_EQ(Bytes(config_error.ptr, config_error.ptr + 4), wire({0, 0, 0, 0}));
   boltffi_free_buf(config_error);
@@ -222,9 +305,11 @@ TEST_F(Exports, FallibleCallsReturnErrorsAndDeliverResultsThroughOut) {
 
   const Bytes text = str("John 3:16");
   out = FfiBuf{};
-  EXPECT_TRUE(empty(boltffi_method_class_kavro_ffi_kavro_search_with(kavro_, text.data(), text.size(), 0, unknown, &out)) == false);
+  EXPECT_TRUE(empty(boltffi_method_class_kavro_ffi_kavro_search_with(
+                  kavro_, text.data(), text.size(), 0, unknown, &out)) == false);
   EXPECT_EQ(out.ptr, nullptr);
-  EXPECT_TRUE(empty(boltffi_method_class_kavro_ffi_kavro_search_with(kavro_, text.data(), text.size(), 0, query_, &out)));
+  EXPECT_TRUE(empty(boltffi_method_class_kavro_ffi_kavro_search_with(
+      kavro_, text.data(), text.size(), 0, query_, &out)));
   FfiBuf plain = boltffi_method_class_kavro_ffi_kavro_search(kavro_, text.data(), text.size(), 0);
   EXPECT_EQ(Bytes(out.ptr, out.ptr + out.len), Bytes(plain.ptr, plain.ptr + plain.len));
   boltffi_free_buf(out);
@@ -237,8 +322,10 @@ TEST_F(Exports, BuildersLeaveTheirReceiverAsItWas) {
   KavroFormatHandle* changed =
       boltffi_method_class_kavro_ffi_kavro_format_book_separator(format_, sep.data(), sep.size());
   ASSERT_NE(changed, nullptr);
-  FfiBuf before = boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, kPassage.data(), kPassage.size(), format_);
-  FfiBuf after = boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, kPassage.data(), kPassage.size(), changed);
+  FfiBuf before = boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, kPassage.data(),
+                                                                      kPassage.size(), format_);
+  FfiBuf after = boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, kPassage.data(),
+                                                                     kPassage.size(), changed);
   EXPECT_EQ(text_of(before), std::string("\x01\x09\0\0\0John 3:16", 14));
   EXPECT_EQ(text_of(after), std::string("\x01\x0B\0\0\0John ~ 3:16", 16));
   boltffi_free_buf(before);
@@ -247,21 +334,25 @@ TEST_F(Exports, BuildersLeaveTheirReceiverAsItWas) {
 }
 
 TEST_F(Exports, FlagBytesOtherThanOneAreTrue) {
-  const uint8_t raw = 2;
-  bool odd;
-  std::memcpy(&odd, &raw, 1);
-  KavroFormatHandle* joined = boltffi_method_class_kavro_ffi_kavro_format_join_adjacent(format_, odd);
+  // A host in another language may pass any byte; C++ cannot hold such a
+  // bool, so the call goes through the byte-sized form of the same ABI.
+  const auto join_adjacent =
+      reinterpret_cast<KavroFormatHandle* (*)(const KavroFormatHandle*, uint8_t)>(
+          reinterpret_cast<void (*)()>(&boltffi_method_class_kavro_ffi_kavro_format_join_adjacent));
+  KavroFormatHandle* joined = join_adjacent(format_, 2);
   // John 3:16 and 3:17 written joined.
-  const Bytes two = wire({43, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3, 16, 0,  //
-                          0, 0, 0, 0, 3, 17, 0, 0, 0, 0, 0});
-  FfiBuf text = boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, two.data(), two.size(), joined);
+  const Bytes two = wire({43, 0, 0, 0, 0, 0,  0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3, 16, 0,  //
+                          0,  0, 0, 0, 3, 17, 0, 0, 0, 0, 0});
+  FfiBuf text =
+      boltffi_method_class_kavro_ffi_kavro_format_passage(kavro_, two.data(), two.size(), joined);
   EXPECT_EQ(text_of(text), std::string("\x01\x0C\0\0\0John 3:16-17", 17));
   boltffi_free_buf(text);
   boltffi_release_class_kavro_ffi_kavro_format(joined);
 }
 
 TEST_F(Exports, VersesAreBarePairs) {
-  FfiBuf pairs = boltffi_method_class_kavro_ffi_kavro_verses(kavro_, kPassage.data(), kPassage.size());
+  FfiBuf pairs =
+      boltffi_method_class_kavro_ffi_kavro_verses(kavro_, kPassage.data(), kPassage.size());
   EXPECT_EQ(Bytes(pairs.ptr, pairs.ptr + pairs.len), wire({3, 16}));
   EXPECT_EQ(pairs.align, 1u);
   boltffi_free_buf(pairs);
@@ -291,7 +382,8 @@ TEST_F(Exports, OneHandleServesManyThreads) {
     for (FfiBuf buf :
          {boltffi_method_class_kavro_ffi_kavro_parse(kavro_, reference.data(), reference.size(), 0),
           boltffi_method_class_kavro_ffi_kavro_search(kavro_, text.data(), text.size(), 2),
-          boltffi_method_class_kavro_ffi_kavro_complete(kavro_, partial.data(), partial.size(), 6, 1, 1, 5)}) {
+          boltffi_method_class_kavro_ffi_kavro_complete(kavro_, partial.data(), partial.size(), 6,
+                                                        1, 1, 5)}) {
       out.emplace_back(buf.ptr, buf.ptr + buf.len);
       boltffi_free_buf(buf);
     }

@@ -23,10 +23,14 @@ TEST(KavroQuery, AddersAppendToACopy) {
                              .exact_overlap("x")
                              .exclude_overlap("o");
   EXPECT_EQ(all.exclude_testaments, std::vector<Testament>{Testament::New});
-  const std::vector<std::vector<std::string>> lists = {
-      all.genres,          all.exclude_genres,       all.exclude_books,
-      all.inside_passages, all.any_overlap_passages, all.explicit_overlap_passages,
-      all.exact_overlap_passages, all.exclude_overlap_passages};
+  const std::vector<std::vector<std::string>> lists = {all.genres,
+                                                       all.exclude_genres,
+                                                       all.exclude_books,
+                                                       all.inside_passages,
+                                                       all.any_overlap_passages,
+                                                       all.explicit_overlap_passages,
+                                                       all.exact_overlap_passages,
+                                                       all.exclude_overlap_passages};
   EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{
                        {"g"}, {"xg"}, {"xb"}, {"i"}, {"a"}, {"e"}, {"x"}, {"o"}}));
 }

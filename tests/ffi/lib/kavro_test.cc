@@ -114,8 +114,7 @@ TEST(Kavro, QueryFailuresComeInListOrder) {
       {q.book("Nobook").genre("Nogenre"), "unknown genre \"Nogenre\""},
       {q.exclude_genre("Nogenre").book("Nobook"), "unknown book \"Nobook\""},
       {q.inside("Nobook 1").exclude_book("Nobook"), "unknown book \"Nobook\""},
-      {q.exclude_overlap("John 99").inside("Gen 99"),
-       "could not parse the passage \"Gen 99\""},
+      {q.exclude_overlap("John 99").inside("Gen 99"), "could not parse the passage \"Gen 99\""},
       {q.new_testament().any_overlap("x"), "could not parse the passage \"x\""},
   };
   for (const auto& r : rows) {
@@ -247,8 +246,8 @@ TEST(Kavro, BooksAndGenres) {
   for (std::size_t i = 0; i < books.size(); ++i) EXPECT_EQ(books[i].id, i + 1);
   EXPECT_EQ(books[42], (BookInfo{43, "John", books[42].abbreviation, "John", 21}));
   EXPECT_EQ(defaults().genres().size(), 15u);
-  EXPECT_EQ(two_books().books(), (std::vector<BookInfo>{{1, "Alpha", "Al", "", 0},
-                                                        {2, "Beta", "Be", "Bet", 2}}));
+  EXPECT_EQ(two_books().books(),
+            (std::vector<BookInfo>{{1, "Alpha", "Al", "", 0}, {2, "Beta", "Be", "Bet", 2}}));
   EXPECT_TRUE(two_books().genres().empty());
 
   EXPECT_EQ(defaults().find_book("  JOHN.. "), BookId{43});

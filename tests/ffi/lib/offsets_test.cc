@@ -16,15 +16,16 @@ TEST(Offsets, ConvertsByteOffsetsAndColumns) {
     OffsetUnit unit;
     std::size_t byte;
     std::uint32_t offset, column;
-  } rows[] = {
-      {OffsetUnit::Bytes, 0, 0, 1},   {OffsetUnit::Bytes, 6, 6, 6},
-      {OffsetUnit::Bytes, 10, 10, 1}, {OffsetUnit::Bytes, 11, 11, 2},
-      {OffsetUnit::Chars, 5, 2, 2},   {OffsetUnit::Chars, 6, 3, 3},
-      {OffsetUnit::Chars, 8, 4, 4},   {OffsetUnit::Chars, 11, 7, 2},
-      {OffsetUnit::Utf16, 5, 3, 3},   {OffsetUnit::Utf16, 6, 4, 4},
-      {OffsetUnit::Utf16, 9, 6, 6},  // the CR belongs to the line it ends
-      {OffsetUnit::Utf16, 11, 8, 2},
-  };
+  } rows[] =
+      {
+          {OffsetUnit::Bytes, 0, 0, 1},   {OffsetUnit::Bytes, 6, 6, 6},
+          {OffsetUnit::Bytes, 10, 10, 1}, {OffsetUnit::Bytes, 11, 11, 2},
+          {OffsetUnit::Chars, 5, 2, 2},   {OffsetUnit::Chars, 6, 3, 3},
+          {OffsetUnit::Chars, 8, 4, 4},   {OffsetUnit::Chars, 11, 7, 2},
+          {OffsetUnit::Utf16, 5, 3, 3},   {OffsetUnit::Utf16, 6, 4, 4},
+          {OffsetUnit::Utf16, 9, 6, 6},  // the CR belongs to the line it ends
+          {OffsetUnit::Utf16, 11, 8, 2},
+      };
   for (const auto& r : rows) {
     Offsets offsets(kText, r.unit);
     EXPECT_EQ(offsets.column(r.byte), r.column) << r.byte;
