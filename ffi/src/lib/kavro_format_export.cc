@@ -4,6 +4,7 @@
 #include <kavro.h>
 
 #include <string>
+#include <utility>
 
 #include "args.h"
 #include "lib/handle.h"
@@ -13,31 +14,32 @@
 
 using kavro::ffi::guarded;
 using kavro::ffi::make_handle;
-using kavro::ffi::receiver;
 using KavroFormat = kavro::ffi::KavroFormat;
 
 namespace {
 
 // A setter taking a string: receiver, then the separator.
+template <class F>
+KavroFormatHandle* format_method(const KavroFormatHandle* self, F&& body) noexcept {
+  return kavro::ffi::method<KavroFormat>(self, static_cast<KavroFormatHandle*>(nullptr),
+                                         std::forward<F>(body));
+}
+
 template <class Set>
 KavroFormatHandle* with_separator(const KavroFormatHandle* self, const uint8_t* ptr, size_t len,
                                   Set set) noexcept {
-  return guarded<KavroFormatHandle*>(nullptr, [&]() -> KavroFormatHandle* {
-    const KavroFormat* f = receiver<KavroFormat>(self);
-    if (!f) return nullptr;
+  return format_method(self, [&](const KavroFormat& f) -> KavroFormatHandle* {
     auto separator = kavro::ffi::string_arg("separator", ptr, len);
     if (!separator) return nullptr;
-    return make_handle<KavroFormatHandle>((f->*set)(std::move(*separator)));
+    return make_handle<KavroFormatHandle>((f.*set)(std::move(*separator)));
   });
 }
 
 // A setter taking a flag.
 template <class Set>
 KavroFormatHandle* with_flag(const KavroFormatHandle* self, const bool& enabled, Set set) noexcept {
-  return guarded<KavroFormatHandle*>(nullptr, [&]() -> KavroFormatHandle* {
-    const KavroFormat* f = receiver<KavroFormat>(self);
-    if (!f) return nullptr;
-    return make_handle<KavroFormatHandle>((f->*set)(kavro::ffi::flag_arg(enabled)));
+  return format_method(self, [&](const KavroFormat& f) {
+    return make_handle<KavroFormatHandle>((f.*set)(kavro::ffi::flag_arg(enabled)));
   });
 }
 
@@ -52,10 +54,9 @@ KavroFormatHandle* boltffi_init_class_kavro_ffi_kavro_format_create(void) noexce
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_book(const KavroFormatHandle* self,
                                                                     uint32_t style) noexcept {
-  return guarded<KavroFormatHandle*>(nullptr, [&]() -> KavroFormatHandle* {
-    const KavroFormat* f = receiver<KavroFormat>(self);
-    if (!f || !kavro::ffi::enum_arg(style, 3, "BookStyle")) return nullptr;
-    return make_handle<KavroFormatHandle>(f->book(static_cast<kavro::BookStyle>(style)));
+  return format_method(self, [&](const KavroFormat& f) -> KavroFormatHandle* {
+    if (!kavro::ffi::enum_arg(style, 3, "BookStyle")) return nullptr;
+    return make_handle<KavroFormatHandle>(f.book(static_cast<kavro::BookStyle>(style)));
   });
 }
 
@@ -103,12 +104,10 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_format_with_json(const KavroFormatHa
                                                              const uint8_t* json, size_t json_len,
                                                              KavroFormatHandle** out) noexcept {
   using kavro::ffi::empty_buf;
-  return guarded(empty_buf(), [&] {
-    const KavroFormat* f = receiver<KavroFormat>(self);
-    if (!f) return empty_buf();
+  return kavro::ffi::method<KavroFormat>(self, empty_buf(), [&](const KavroFormat& f) {
     auto text = kavro::ffi::string_arg("json", json, json_len);
     if (!text) return empty_buf();
-    return kavro::ffi::answer(f->with_json(*text), out,
+    return kavro::ffi::answer(f.with_json(*text), out,
                               kavro::ffi::as_handle<KavroFormatHandle, KavroFormat>(out));
   });
 }

@@ -3,30 +3,35 @@
 #include <kavro.h>
 
 #include <string>
+#include <utility>
 
 #include "args.h"
 #include "lib/handle.h"
 #include "lib/kavro_query.h"
+#include "lib/protocol.h"
 #include "status.h"
 
 using kavro::ffi::guarded;
 using kavro::ffi::make_handle;
-using kavro::ffi::receiver;
 using KavroQuery = kavro::ffi::KavroQuery;
 using Testament = kavro::ffi::Testament;
 
 namespace {
 
+template <class F>
+KavroQueryHandle* query_method(const KavroQueryHandle* self, F&& body) noexcept {
+  return kavro::ffi::method<KavroQuery>(self, static_cast<KavroQueryHandle*>(nullptr),
+                                        std::forward<F>(body));
+}
+
 // An adder taking a string argument named `param`.
 template <class Add>
 KavroQueryHandle* with_text(const KavroQueryHandle* self, const char* param, const uint8_t* ptr,
                             size_t len, Add add) noexcept {
-  return guarded<KavroQueryHandle*>(nullptr, [&]() -> KavroQueryHandle* {
-    const KavroQuery* q = receiver<KavroQuery>(self);
-    if (!q) return nullptr;
+  return query_method(self, [&](const KavroQuery& q) -> KavroQueryHandle* {
     auto text = kavro::ffi::string_arg(param, ptr, len);
     if (!text) return nullptr;
-    return make_handle<KavroQueryHandle>((q->*add)(std::move(*text)));
+    return make_handle<KavroQueryHandle>((q.*add)(std::move(*text)));
   });
 }
 
@@ -34,21 +39,17 @@ KavroQueryHandle* with_text(const KavroQueryHandle* self, const char* param, con
 template <class Add>
 KavroQueryHandle* with_testament(const KavroQueryHandle* self, uint32_t testament,
                                  Add add) noexcept {
-  return guarded<KavroQueryHandle*>(nullptr, [&]() -> KavroQueryHandle* {
-    const KavroQuery* q = receiver<KavroQuery>(self);
-    if (!q || !kavro::ffi::enum_arg(testament, 2, "Testament")) return nullptr;
-    return make_handle<KavroQueryHandle>((q->*add)(static_cast<Testament>(testament)));
+  return query_method(self, [&](const KavroQuery& q) -> KavroQueryHandle* {
+    if (!kavro::ffi::enum_arg(testament, 2, "Testament")) return nullptr;
+    return make_handle<KavroQueryHandle>((q.*add)(static_cast<Testament>(testament)));
   });
 }
 
 // An adder without argument.
 KavroQueryHandle* with_fixed(const KavroQueryHandle* self,
                              KavroQuery (KavroQuery::*add)() const) noexcept {
-  return guarded<KavroQueryHandle*>(nullptr, [&]() -> KavroQueryHandle* {
-    const KavroQuery* q = receiver<KavroQuery>(self);
-    if (!q) return nullptr;
-    return make_handle<KavroQueryHandle>((q->*add)());
-  });
+  return query_method(
+      self, [&](const KavroQuery& q) { return make_handle<KavroQueryHandle>((q.*add)()); });
 }
 
 }  // namespace

@@ -29,6 +29,17 @@ inline bool flag_arg(const bool& flag) {
   return *byte != 0;
 }
 
+// The frame of a method export: runs `body` with the receiver's value, or
+// gives `failure` (with the last error set) when the receiver is null. The
+// whole call is guarded, so nothing unwinds into C.
+template <class T, class H, class R, class F>
+R method(const H* self, R failure, F&& body) noexcept {
+  return guarded(failure, [&]() -> R {
+    const T* value = receiver<T>(self);
+    return value ? body(*value) : failure;
+  });
+}
+
 // A fallible call's answer. A domain failure is the encoded error record and
 // leaves *out alone. On success *out, when not null, receives what `deliver`
 // makes of the value, and the result is the empty buffer. `deliver` returns
