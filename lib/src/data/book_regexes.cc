@@ -119,6 +119,24 @@ bool trie_fits(const std::vector<std::string>& names) {
                      [](const std::string& n) { return !n.empty() && n.size() <= kMaxTrieName; });
 }
 
+// Where the next character must match an ASCII letter or digit of a name
+// (case-insensitively), the ASCII boundary before it reduces to: no word
+// character before and an ASCII word character next, or else a word character
+// before and one of the two non-ASCII characters that fold to ASCII letters
+// (Kelvin sign, long s) next.
+constexpr std::string_view kAsciiWordStart =
+    "(?-i:(?(?<![0-9A-Za-z_])(?=[0-9A-Za-z_])|(?=[\\x{212A}\\x{17F}])))";
+
+bool is_ascii_word_char(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool all_start_with_ascii_word_char(const std::vector<std::string>& names) {
+  return !names.empty() && std::all_of(names.begin(), names.end(), [](const std::string& n) {
+    return !n.empty() && is_ascii_word_char(n[0]);
+  });
+}
+
 }  // namespace
 
 Result<BookRegexes> BookRegexes::create(const std::vector<std::string>& names) {
@@ -131,7 +149,14 @@ Result<BookRegexes> BookRegexes::create(const std::vector<std::string>& names) {
   }
   out.fast_alternation = trie_fits(ordered) ? detail::trie_alternation(ordered) : out.alternation;
 
-  const auto texts = detail::book_pattern_texts(out.fast_alternation, all_ascii(names));
+  auto texts = detail::book_pattern_texts(out.fast_alternation, all_ascii(names));
+  if (all_ascii(names) && all_start_with_ascii_word_char(ordered)) {
+    // The leading boundary then only has to tell which side of the name's
+    // first character is the word: a conditional instead of an alternation
+    // of look-arounds, which the engine tries at almost every letter.
+    const std::string_view b = regex_syntax::kAsciiWordBoundary;
+    for (auto& t : texts) t.replace(t.find(b), b.size(), kAsciiWordStart);
+  }
   std::shared_ptr<const Regex>* slots[3] = {&out.candidate_regex, &out.whole_name_regex,
                                             &out.reference_regex};
   for (int i = 0; i < 3; ++i) {
