@@ -83,9 +83,10 @@ std::optional<Segment> Resolver::resolve_node(const SegmentNode& node,
 
   const int s = node.head.value;
   if (!a) {
-    if (!b)
+    if (!b) {
       return x ? Segment::verse(static_cast<std::uint8_t>(*x), node.head.value)
                : Segment::full_chapter(node.head.value);
+    }
     if (!c) {
       return x ? Segment::from_points(point(*x, s), point(*x, b->value))
                : Segment::chapter_range(node.head.value, b->value);
@@ -159,8 +160,8 @@ Resolution Resolver::resolve(std::span<const SegmentNode> nodes) const {
       segment = made;
       return true;
     };
-    bool whole = attempt(node);
-    for (std::size_t j = present_count; !whole && !used && j-- > 0;) {
+    const bool whole = attempt(node);
+    for (std::size_t j = present_count; !used && j-- > 0;) {
       const Part& part = *(node.*present[j]);
       const bool cut = part.separator.symbol == U'.' || (present[j] == &SegmentNode::range &&
                                                          part.number && part.number->value == 255);
