@@ -3,10 +3,20 @@
 // pattern (free-text search), the whole-name pattern (completion) and the
 // reference pattern (Books::split_reference). Compiled once per table and
 // shared, immutable, between copies.
+//
+// Two spellings of the alternation are kept. `alternation` is the flat list
+// of escaped names joined with '|'. `fast_alternation` has the same meaning
+// (the same names, the longest fitting name winning under leftmost-first
+// matching) and is what the patterns are compiled from: when every name is
+// ASCII it is a prefix trie, which the engine scans about ten times faster
+// than a flat list of hundreds of names; otherwise it is the flat list.
+// Either may be embedded, inside a group, in other patterns.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "result.h"
@@ -21,9 +31,22 @@ struct BookRegexes {
   static Result<BookRegexes> create(const std::vector<std::string>& names);
 
   std::string alternation;
+  std::string fast_alternation;
   std::shared_ptr<const Regex> candidate_regex;
   std::shared_ptr<const Regex> whole_name_regex;
   std::shared_ptr<const Regex> reference_regex;
 };
+
+namespace detail {
+// The pieces of BookRegexes::create, exposed for tests.
+std::string escape_book_name(std::string_view name);
+// Names sorted by character count, longest first, ties kept in given order.
+std::vector<std::string> longest_first(std::vector<std::string> names);
+// The prefix trie of (already ordered, ASCII, non-empty) names.
+std::string trie_alternation(const std::vector<std::string>& names);
+// The candidate, whole-name and reference pattern texts around an
+// alternation, with the ASCII or the Unicode word boundary.
+std::array<std::string, 3> book_pattern_texts(std::string_view alternation, bool ascii_boundary);
+}  // namespace detail
 
 }  // namespace kavro

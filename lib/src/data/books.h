@@ -11,18 +11,22 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "data/book_regexes.h"
 #include "data/ids.h"
 #include "data/inputs.h"
 #include "result.h"
+#include "util/regex.h"
 
 namespace kavro {
 
 class Books {
  public:
   // Validates the list (names, then ids) and builds the table and its
-  // patterns, or fails with KavroError::InvalidData.
+  // patterns, or fails with KavroError::InvalidData. A name that normalises
+  // to the empty text is no search name and is skipped: as an alternative of
+  // the patterns it would make every word boundary a book.
   static Result<Books> create(BooksInput books);
 
   // A copy of the process-wide default table (built once, on first use).
@@ -43,11 +47,17 @@ class Books {
     std::size_t start;
     std::size_t end;
   };
-  // Every accepted candidate in `text`, left to right.
-  std::vector<Candidate> candidates(std::string_view text) const;
+  // Every accepted candidate in `text`, left to right: a match is kept only
+  // if the first character after it, white space skipped, is an ASCII digit
+  // or a Roman numeral letter (c, i, l, v, x in either case). Text that is not
+  // valid UTF-8 has no candidates; Utf8::Trusted skips the check for text the
+  // caller has validated.
+  std::vector<Candidate> candidates(std::string_view text, Utf8 utf8 = Utf8::Check) const;
 
   // The first book name in `text` and the rest of its line after the name,
-  // its boundary and one optional full stop.
+  // its boundary and one optional full stop. None when there is no name, or
+  // when the first name found is not a search name; later names are not
+  // tried.
   std::optional<std::pair<BookId, std::string_view>> split_reference(std::string_view text) const;
 
   std::map<std::string, BookId> id_by_name;

@@ -1,0 +1,245 @@
+// The PCRE2 side of Regex: compiling with the library's options, JIT with
+// interpreter fallback, and the one loop that walks all matches of a text.
+#include "util/regex.h"
+
+#include <pcre2.h>
+
+#include <utility>
+
+#include "util/unicode.h"
+
+namespace kavro {
+
+struct Regex::Engine {
+  pcre2_code* code = nullptr;
+  // Carries the caller's limits; read-only while matching, so shared.
+  pcre2_match_context* match_context = nullptr;
+
+  Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine() {
+    pcre2_match_context_free(match_context);
+    pcre2_code_free(code);
+  }
+};
+
+namespace {
+
+struct CompileContext {
+  pcre2_compile_context* ptr = pcre2_compile_context_create(nullptr);
+  ~CompileContext() { pcre2_compile_context_free(ptr); }
+};
+
+struct MatchData {
+  pcre2_match_data* ptr;
+  explicit MatchData(const pcre2_code* code)
+      : ptr(pcre2_match_data_create_from_pattern(code, nullptr)) {}
+  MatchData(const MatchData&) = delete;
+  MatchData& operator=(const MatchData&) = delete;
+  ~MatchData() { pcre2_match_data_free(ptr); }
+};
+
+std::string error_text(int code) {
+  PCRE2_UCHAR buf[256];
+  const int n = pcre2_get_error_message(code, buf, sizeof buf);
+  if (n < 0) return "unknown regular expression error " + std::to_string(code);
+  return std::string(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
+
+// Byte length of the (valid) UTF-8 character that starts with `lead`.
+std::size_t char_len(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+// One search from `from`; the return code of pcre2_match. A JIT stack that
+// runs out is retried by the interpreter, which keeps its backtracking on
+// the heap (bounded by the depth limit).
+int match_once(const pcre2_code* code, const pcre2_match_context* limits, std::string_view text,
+               std::size_t from, MatchData& md) {
+  // PCRE2 10.42 refuses a null subject even when it is empty.
+  const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : "");
+  int rc = pcre2_match(code, subject, text.size(), from, PCRE2_NO_UTF_CHECK, md.ptr,
+                       const_cast<pcre2_match_context*>(limits));
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+    rc = pcre2_match(code, subject, text.size(), from, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md.ptr,
+                     const_cast<pcre2_match_context*>(limits));
+  }
+  return rc;
+}
+
+Captures::NameTable read_names(const pcre2_code* code) {
+  Captures::NameTable names;
+  std::uint32_t count = 0, entry_size = 0;
+  PCRE2_SPTR table = nullptr;
+  pcre2_pattern_info(code, PCRE2_INFO_NAMECOUNT, &count);
+  if (count == 0) return names;
+  pcre2_pattern_info(code, PCRE2_INFO_NAMEENTRYSIZE, &entry_size);
+  pcre2_pattern_info(code, PCRE2_INFO_NAMETABLE, &table);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const PCRE2_SPTR entry = table + static_cast<std::size_t>(i) * entry_size;
+    const std::size_t number = (static_cast<std::size_t>(entry[0]) << 8) | entry[1];
+    names.emplace(reinterpret_cast<const char*>(entry + 2), number);
+  }
+  return names;
+}
+
+}  // namespace
+
+Regex::Regex(std::string pattern, std::unique_ptr<Engine> engine)
+    : pattern_(std::move(pattern)), engine_(std::move(engine)) {
+  std::uint32_t captures = 0;
+  pcre2_pattern_info(engine_->code, PCRE2_INFO_CAPTURECOUNT, &captures);
+  group_count_ = captures;
+  names_ = std::make_shared<const Captures::NameTable>(read_names(engine_->code));
+}
+
+Regex::~Regex() = default;
+
+Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view pattern,
+                                                                const RegexOptions& options) {
+  CompileContext context;
+  if (!context.ptr) throw std::bad_alloc();
+  pcre2_set_newline(context.ptr, PCRE2_NEWLINE_LF);
+
+  // DOLLAR_ENDONLY: without multi-line, $ is the end of the text only, not
+  // also the place before a final line feed. \C could split a character and
+  // break every offset promise, so it is refused.
+  std::uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
+  if (options.unicode) flags |= PCRE2_UCP;
+  if (options.multi_line) flags |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
+
+  int code = 0;
+  PCRE2_SIZE offset = 0;
+  auto engine = std::make_unique<Engine>();
+  engine->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data() ? pattern.data() : ""),
+                               pattern.size(), flags, &code, &offset, context.ptr);
+  if (!engine->code) {
+    if (code == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
+    return RegexError{error_text(code), static_cast<std::size_t>(offset)};
+  }
+  // JIT is an optimisation only: where it is unavailable (or the pattern is
+  // beyond it) the interpreter runs the same pattern.
+  pcre2_jit_compile(engine->code, PCRE2_JIT_COMPLETE);
+
+  if (options.match_limit != 0 || options.depth_limit != 0) {
+    engine->match_context = pcre2_match_context_create(nullptr);
+    if (!engine->match_context) throw std::bad_alloc();
+    if (options.match_limit != 0) pcre2_set_match_limit(engine->match_context, options.match_limit);
+    if (options.depth_limit != 0) pcre2_set_depth_limit(engine->match_context, options.depth_limit);
+  }
+  return std::shared_ptr<const Regex>(new Regex(std::string(pattern), std::move(engine)));
+}
+
+// The one match loop. `visit(md)` sees each match in the match data and
+// returns whether to go on.
+template <class Visit>
+void Regex::scan(std::string_view text, Utf8 utf8, Visit&& visit) const {
+  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return;
+  MatchData md(engine_->code);
+  if (!md.ptr) throw std::bad_alloc();
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
+  std::size_t pos = 0;
+  bool have_last = false;
+  std::size_t last_end = 0;
+  while (pos <= text.size()) {
+    // Any failure (no match, a limit hit, an engine error) ends the scan.
+    if (match_once(engine_->code, engine_->match_context, text, pos, md) <= 0) return;
+    const std::size_t start = ov[0], end = ov[1];
+    // \K can report a start after the end; no such match is meaningful here.
+    if (start > end) return;
+    if (start == end && have_last && start == last_end) {
+      if (pos >= text.size()) return;
+      pos += char_len(static_cast<unsigned char>(text[pos]));
+      continue;
+    }
+    if (!visit(md)) return;
+    have_last = true;
+    last_end = end;
+    pos = end;
+  }
+}
+
+namespace {
+Span span_of(pcre2_match_data* md) {
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+  return {ov[0], ov[1]};
+}
+}  // namespace
+
+void Regex::for_each_match(std::string_view text, Utf8 utf8,
+                           const std::function<bool(const Span&)>& visit) const {
+  scan(text, utf8, [&](MatchData& md) { return visit(span_of(md.ptr)); });
+}
+
+void Regex::for_each_captures(std::string_view text, Utf8 utf8,
+                              const std::function<bool(const Captures&)>& visit) const {
+  scan(text, utf8, [&](MatchData& md) {
+    Captures c;
+    c.names_ = names_;
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
+    const std::uint32_t pairs = pcre2_get_ovector_count(md.ptr);
+    c.groups_.reserve(group_count_ + 1);
+    for (std::size_t i = 0; i <= group_count_; ++i) {
+      if (i < pairs && ov[2 * i] != PCRE2_UNSET && ov[2 * i] <= ov[2 * i + 1]) {
+        c.groups_.push_back(Span{ov[2 * i], ov[2 * i + 1]});
+      } else {
+        c.groups_.push_back(std::nullopt);
+      }
+    }
+    return visit(c);
+  });
+}
+
+std::optional<Span> Regex::find(std::string_view text, Utf8 utf8, std::size_t from) const {
+  if (from > text.size() || !unicode::is_char_boundary(text, from)) return std::nullopt;
+  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return std::nullopt;
+  MatchData md(engine_->code);
+  if (!md.ptr) throw std::bad_alloc();
+  if (match_once(engine_->code, engine_->match_context, text, from, md) <= 0) return std::nullopt;
+  const Span s = span_of(md.ptr);
+  if (s.start > s.end) return std::nullopt;
+  return s;
+}
+
+std::optional<Captures> Regex::captures(std::string_view text, Utf8 utf8) const {
+  std::optional<Captures> first;
+  for_each_captures(text, utf8, [&](const Captures& c) {
+    first = c;
+    return false;
+  });
+  return first;
+}
+
+std::vector<Span> Regex::find_all(std::string_view text, Utf8 utf8) const {
+  std::vector<Span> out;
+  for_each_match(text, utf8, [&](const Span& s) {
+    out.push_back(s);
+    return true;
+  });
+  return out;
+}
+
+std::vector<Captures> Regex::captures_all(std::string_view text, Utf8 utf8) const {
+  std::vector<Captures> out;
+  for_each_captures(text, utf8, [&](const Captures& c) {
+    out.push_back(c);
+    return true;
+  });
+  return out;
+}
+
+std::optional<Span> Captures::group(std::size_t index) const {
+  return index < groups_.size() ? groups_[index] : std::nullopt;
+}
+
+std::optional<Span> Captures::name(std::string_view group_name) const {
+  if (!names_) return std::nullopt;
+  const auto it = names_->find(group_name);
+  return it == names_->end() ? std::nullopt : group(it->second);
+}
+
+}  // namespace kavro

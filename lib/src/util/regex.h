@@ -1,0 +1,148 @@
+// Regex: the library's one door to the regular-expression engine (PCRE2,
+// 8-bit, JIT). Options, limits, the UTF-8 policy and the find-all loop are
+// decided here once; only regex.cc sees pcre2.h.
+//
+// Contracts:
+// - A compiled Regex is immutable and shared as std::shared_ptr<const Regex>;
+//   any number of threads may search with it at once. Every search makes its
+//   own match data, so nothing mutable is shared.
+// - Subjects are UTF-8. A subject is checked once per call and then searched
+//   without further checks (re-checking the tail on every step of a find-all
+//   would turn it quadratic). A subject that is not valid UTF-8 has no
+//   matches: searches return nothing rather than guess at a repair. Callers
+//   that validated the text themselves pass Utf8::Trusted to skip the check;
+//   handing unchecked text in as trusted is a contract breach.
+// - Iteration follows the leftmost-first rule of the patterns' original
+//   syntax: after a match ending at e the next search starts at e, and an
+//   empty match that starts where the previous match ended is skipped by
+//   moving on one character. An empty pattern therefore cannot hang a scan.
+// - A search that hits the match or depth limit (or any other engine
+//   failure) ends the scan as if no further match existed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result.h"
+
+namespace kavro {
+
+// Pieces of pattern text that stand in for constructs of the original syntax
+// that PCRE2 spells differently or lacks.
+namespace regex_syntax {
+
+// A word boundary over ASCII letters, digits and '_' only. Case-insensitive
+// matching is switched off inside, so that K (Kelvin sign) and ſ (long s),
+// which fold to ASCII letters, do not count as word characters.
+inline constexpr std::string_view kAsciiWordBoundary =
+    "(?-i:(?:(?<=[0-9A-Za-z_])(?![0-9A-Za-z_])|(?<![0-9A-Za-z_])(?=[0-9A-Za-z_])))";
+
+// A Unicode word boundary whose word characters are Alphabetic, marks,
+// decimal digits, connector punctuation and the two join controls (PCRE2's
+// own \b leaves the marks out).
+inline constexpr std::string_view kUnicodeWordBoundary =
+    "(?-i:(?:(?<=[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\x{200C}\\x{200D}])"
+    "(?![\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\x{200C}\\x{200D}])"
+    "|(?<![\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\x{200C}\\x{200D}])"
+    "(?=[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\x{200C}\\x{200D}])))";
+
+}  // namespace regex_syntax
+
+struct RegexOptions {
+  // Unicode \d, \w, \s and POSIX classes (PCRE2_UCP). The subject and the
+  // pattern are UTF-8 in either case.
+  bool unicode = true;
+  // ^ and $ at line feeds; ^ also after a final line feed.
+  bool multi_line = false;
+  // Limits for patterns that come from callers; 0 keeps the engine default.
+  std::uint32_t match_limit = 0;
+  std::uint32_t depth_limit = 0;
+};
+
+// Whether a subject's UTF-8 still has to be checked.
+enum class Utf8 : bool { Check, Trusted };
+
+// A match or a group: the byte range [start, end) of the subject.
+struct Span {
+  std::size_t start = 0;
+  std::size_t end = 0;
+
+  std::string_view of(std::string_view text) const { return text.substr(start, end - start); }
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
+// The groups of one match; group 0 is the whole match.
+class Captures {
+ public:
+  using NameTable = std::map<std::string, std::size_t, std::less<>>;
+
+  std::optional<Span> group(std::size_t index) const;
+  // The group with this name, none if the pattern has no such group or the
+  // group took no part in the match.
+  std::optional<Span> name(std::string_view group_name) const;
+  std::size_t size() const { return groups_.size(); }
+
+ private:
+  friend class Regex;
+  std::vector<std::optional<Span>> groups_;
+  std::shared_ptr<const NameTable> names_;
+};
+
+// The compiler's complaint about a pattern: PCRE2's own text and the byte
+// offset in the pattern where it noticed the fault.
+struct RegexError {
+  std::string message;
+  std::size_t offset = 0;
+  friend bool operator==(const RegexError&, const RegexError&) = default;
+};
+
+class Regex {
+ public:
+  static Result<std::shared_ptr<const Regex>, RegexError> compile(std::string_view pattern,
+                                                                  const RegexOptions& options = {});
+
+  ~Regex();
+  // Shared, never copied: the compiled code is owned once.
+  Regex(const Regex&) = delete;
+  Regex& operator=(const Regex&) = delete;
+
+  const std::string& pattern() const { return pattern_; }
+  std::size_t group_count() const { return group_count_; }
+
+  // The leftmost match starting at or after byte `from` (text before `from`
+  // still serves look-behind and boundaries).
+  std::optional<Span> find(std::string_view text, Utf8 utf8 = Utf8::Check,
+                           std::size_t from = 0) const;
+  std::optional<Captures> captures(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+
+  // Every match, left to right, by the iteration rule above. `visit` returns
+  // false to stop early.
+  void for_each_match(std::string_view text, Utf8 utf8,
+                      const std::function<bool(const Span&)>& visit) const;
+  void for_each_captures(std::string_view text, Utf8 utf8,
+                         const std::function<bool(const Captures&)>& visit) const;
+
+  std::vector<Span> find_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+  std::vector<Captures> captures_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+
+ private:
+  struct Engine;  // the PCRE2 objects
+  Regex(std::string pattern, std::unique_ptr<Engine> engine);
+
+  template <class Visit>
+  void scan(std::string_view text, Utf8 utf8, Visit&& visit) const;
+
+  std::string pattern_;
+  std::unique_ptr<Engine> engine_;
+  std::size_t group_count_ = 0;
+  std::shared_ptr<const Captures::NameTable> names_;
+};
+
+}  // namespace kavro

@@ -1,0 +1,157 @@
+#include "util/regex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kavro {
+namespace {
+
+std::shared_ptr<const Regex> compile(const std::string& pattern, RegexOptions options = {}) {
+  auto r = Regex::compile(pattern, options);
+  EXPECT_TRUE(r.ok()) << pattern;
+  return r.ok() ? r.value() : nullptr;
+}
+
+using Spans = std::vector<Span>;
+
+TEST(Regex, FindAllFollowsTheIterationRule) {
+  RegexOptions multi;
+  multi.multi_line = true;
+  RegexOptions ascii;
+  ascii.unicode = false;
+  const struct {
+    const char* pattern;
+    RegexOptions options;
+    const char* text;
+    Spans want;
+  } kRows[] = {
+      // Empty matches advance by whole characters, never inside é.
+      {"", {}, "a\xC3\xA9", {{0, 0}, {1, 1}, {3, 3}}},
+      // An empty match where the previous match ended is skipped.
+      {"a*", {}, "baaa", {{0, 0}, {1, 4}}},
+      {"a*", {}, "abaabb", {{0, 1}, {2, 4}, {5, 5}, {6, 6}}},
+      {"ab|", {}, "abab", {{0, 2}, {2, 4}}},
+      // ^ in multi-line mode also matches after a final line feed.
+      {"^", multi, "a\nb\n", {{0, 0}, {2, 2}, {4, 4}}},
+      // $ without multi-line mode is the end of the text only.
+      {"a$", {}, "a\n", {}},
+      {"a$", multi, "a\na", {{0, 1}, {2, 3}}},
+      // The dot stops at a line feed only.
+      {".+", {}, "ab\r\ncd", {{0, 3}, {4, 6}}},
+      // Unicode \d (Arabic-Indic three) only in Unicode mode.
+      {"\\d", {}, "\xD9\xA3", {{0, 2}}},
+      {"\\d", ascii, "\xD9\xA3", {}},
+      // Case-insensitive matching folds beyond ASCII.
+      {"(?i)\xC3\xA9", {}, "\xC3\x89", {{0, 2}}},
+      // Invalid UTF-8 has no matches at all.
+      {"a",
+       {},
+       "a\xFF"
+       "a",
+       {}},
+      {"", {}, "\xC3", {}},
+  };
+  for (const auto& r : kRows) {
+    const auto re = compile(r.pattern, r.options);
+    ASSERT_TRUE(re);
+    EXPECT_EQ(re->find_all(r.text), r.want) << r.pattern << " on " << r.text;
+  }
+}
+
+TEST(Regex, FindStartsAtAnOffsetButSeesTheTextBefore) {
+  const auto re = compile("\\bx");
+  EXPECT_EQ(re->find("ax x", Utf8::Check, 1), (Span{3, 4}));
+  EXPECT_EQ(re->find("ax", Utf8::Check, 1), std::nullopt);
+  EXPECT_EQ(re->find("x", Utf8::Check, 5), std::nullopt);
+  // An offset inside a character finds nothing instead of splitting it.
+  EXPECT_EQ(compile("")->find("\xC3\xA9", Utf8::Check, 1), std::nullopt);
+}
+
+TEST(Regex, CapturesByNumberAndName) {
+  const auto re = compile("(?<book>[a-z]+)(?: (?<chapter>\\d+))?");
+  const std::string text = "gen 1 ex";
+  const auto all = re->captures_all(text);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].name("book"), (Span{0, 3}));
+  EXPECT_EQ(all[0].name("chapter"), (Span{4, 5}));
+  EXPECT_EQ(all[0].group(0)->of(text), "gen 1");
+  EXPECT_EQ(all[1].name("book")->of(text), "ex");
+  EXPECT_EQ(all[1].name("chapter"), std::nullopt);  // took no part
+  EXPECT_EQ(all[1].name("verse"), std::nullopt);    // no such group
+  EXPECT_EQ(all[1].group(7), std::nullopt);
+  EXPECT_EQ(re->group_count(), 2u);
+}
+
+TEST(Regex, CompileErrorsAreValues) {
+  for (const char* bad : {"(", "(?<a>x)(?<a>y)", "a{2,1}", "\\C", "\xFF"}) {
+    const auto r = Regex::compile(bad);
+    ASSERT_FALSE(r.ok()) << bad;
+    EXPECT_FALSE(r.error().message.empty()) << bad;
+  }
+}
+
+TEST(Regex, LimitEndsTheScanAsIfNoFurtherMatchExisted) {
+  RegexOptions limited;
+  limited.match_limit = 10000;
+  limited.depth_limit = 1000;
+  const auto re = compile("x|(a+)+b", limited);
+  const std::string text = "x " + std::string(40, 'a') + " x";
+  EXPECT_EQ(re->find_all(text), (Spans{{0, 1}}));
+}
+
+TEST(Regex, WordBoundaryPieces) {
+  const std::string ascii(regex_syntax::kAsciiWordBoundary);
+  const std::string uni(regex_syntax::kUnicodeWordBoundary);
+  const struct {
+    std::string pattern;
+    const char* text;
+    bool found;
+  } kRows[] = {
+      {ascii + "x", "ax", false},
+      {ascii + "x", "a x", true},
+      {ascii + "x", "\xC3\xA9x", true},  // é is no ASCII word character
+      {uni + "x", "\xC3\xA9x", false},
+      {uni + "x", "\xCC\x81x", false},  // a combining mark is a word character
+      {uni + "x", "-x", true},
+      {"x" + uni, "x\xE2\x80\x8D", false},  // so is the zero-width joiner
+      // Kelvin sign folds to k but is not an ASCII word character, even
+      // under case-insensitive matching.
+      {"(?i)" + ascii + "k", "\xE2\x84\xAA", false},
+      {"(?i)" + ascii + "k", "\xE2\x84\xAAk", true},
+      {"(?i)x" + ascii, "X_", false},
+  };
+  for (const auto& r : kRows) {
+    const auto re = compile(r.pattern);
+    ASSERT_TRUE(re);
+    EXPECT_EQ(re->find(r.text).has_value(), r.found) << r.pattern << " on " << r.text;
+  }
+}
+
+TEST(Regex, HugeAndInvalidTextsEndQuickly) {
+  std::string text(4 << 20, 'a');
+  EXPECT_EQ(compile("")->find_all(text).size(), text.size() + 1);
+  text[text.size() / 2] = '\x80';
+  EXPECT_TRUE(compile("")->find_all(text).empty());
+  EXPECT_TRUE(compile("a")->captures_all(text).empty());
+}
+
+TEST(Regex, SharedAcrossThreadsWithOwnMatchData) {
+  const auto re = compile("\\d+");
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> counts(4);
+  for (std::size_t t = 0; t < counts.size(); ++t) {
+    threads.emplace_back([&, t] {
+      std::string text;
+      for (int i = 0; i < 2000; ++i) text += "v " + std::to_string(i) + " ";
+      counts[t] = re->find_all(text).size();
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (const std::size_t c : counts) EXPECT_EQ(c, 2000u);
+}
+
+}  // namespace
+}  // namespace kavro
