@@ -1,0 +1,53 @@
+// The shared object exports the C interface and nothing else: every defined
+// dynamic symbol is one of ours (boltffi_*), apart from the few the linker
+// itself may define.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::set<std::string> exported_symbols() {
+  const std::string command = std::string("nm -D --defined-only '") + KAVRO_SHARED_OBJECT + "'";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string out;
+  char chunk[4096];
+  while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  std::set<std::string> names;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const auto space = line.rfind(' ');
+    std::string name = line.substr(space == std::string::npos ? 0 : space + 1);
+    if (const auto at = name.find('@'); at != std::string::npos) name.resize(at);
+    if (!name.empty()) names.insert(name);
+  }
+  return names;
+}
+
+TEST(Symbols, OnlyTheCInterfaceIsExported) {
+  const std::set<std::string> names = exported_symbols();
+  ASSERT_FALSE(names.empty());
+  const std::set<std::string> linker = {"_init", "_fini", "_edata", "_end", "__bss_start"};
+  for (const std::string& name : names) {
+    if (linker.count(name) != 0) continue;
+    EXPECT_EQ(name.rfind("boltffi_", 0), 0u) << name << " is exported";
+  }
+}
+
+TEST(Symbols, RuntimeFunctionsAreExported) {
+  const std::set<std::string> names = exported_symbols();
+  for (const char* name :
+       {"boltffi_buf_from_bytes", "boltffi_buf_with_len", "boltffi_buf_into_string",
+        "boltffi_free_buf", "boltffi_free_string", "boltffi_last_error_message",
+        "boltffi_clear_last_error", "boltffi_callback_error", "boltffi_pending_cancel",
+        "boltffi_pending_free"}) {
+    EXPECT_EQ(names.count(name), 1u) << name;
+  }
+}
+
+}  // namespace
