@@ -8,6 +8,8 @@
 namespace kavro {
 namespace {
 
+using testing::default_data;
+
 using testing::expand;
 
 // One line per completion: "start|label|kind"; insert_text must equal the
