@@ -100,5 +100,25 @@ TEST(SegmentCompletions, WrittenWithTheCallersOptions) {
   }
 }
 
+// Verse counts given by the caller: a book without counts gets no segment
+// completions, and a chapter of 255 verses is proposed to its end.
+TEST(SegmentCompletions, CallersVerseCounts) {
+  BibleDataInput input;
+  input.chapter_verses = BookChapterVersesInput{{"Jude", ChapterVerses{255}}};
+  const BibleData data = *BibleData::create(std::move(input));
+  const struct {
+    const char* before;
+    const char* want;
+  } kRows[] = {
+      {"John 3:", ""},
+      {"Jude 25", "0|Jude 1:25|verse\n0|Jude 1:{250..255}|verse"},
+      {"Jude 1:254-", "0|Jude 1:254-255|verse"},
+  };
+  for (const auto& r : kRows) {
+    EXPECT_EQ(dump(r.before, segment_completions(data, r.before, FormatOptions{})), expand(r.want))
+        << r.before;
+  }
+}
+
 }  // namespace
 }  // namespace kavro
