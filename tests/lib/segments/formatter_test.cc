@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/books.h"
+#include "lib/segments/small_books.h"
 
 namespace kavro {
 namespace {
@@ -15,13 +16,7 @@ const ChapterVerses kJohnVerses = {51, 25, 36, 54, 47, 71, 53, 59, 41, 42, 57,
                                    50, 38, 31, 27, 33, 26, 40, 42, 31, 25};
 const ChapterVerses kJudeVerses = {25};
 
-Books small_table() {
-  Books books;
-  books.name_by_id = {{kJohn, "John"}, {kJude, "Jude"}, {kNoCode, "Other"}};
-  books.abbrev_by_id = {{kJohn, "Jn"}, {kJude, "Jud"}, {kNoCode, "Oth"}};
-  books.osis_by_id = {{kJohn, "John"}, {kJude, "Jude"}};
-  return books;
-}
+Books small_table() { return testing_books::small_books(); }
 
 const ChapterVerses* table_of(BookId book) {
   if (book == kJohn) return &kJohnVerses;

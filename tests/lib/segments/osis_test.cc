@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "data/books.h"
+#include "lib/segments/small_books.h"
 
 namespace kavro {
 namespace {
 
-// A few books with their OSIS codes, and one book without a code.
-Books small_table() {
-  Books books;
-  const struct {
-    BookId id;
-    const char* osis;
-  } kCodes[] = {{1, "Gen"}, {2, "Exod"}, {19, "Ps"}, {43, "John"}, {62, "1John"}};
-  for (const auto& c : kCodes) {
-    books.osis_by_id[c.id] = c.osis;
-    books.id_by_osis[c.osis] = c.id;
-  }
-  books.name_by_id[70] = "Without Code";
-  return books;
-}
+Books small_table() { return testing_books::small_books(); }
 
 using S = Segment;
 
