@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/books.h"
+#include "data/chapter_verses.h"
 #include "lib/segments/small_books.h"
 
 namespace kavro {
@@ -145,6 +146,33 @@ TEST(Formatter, BookStyles) {
     FormatOptions o;
     o.book = r.style;
     EXPECT_EQ(format(o, {{S::verse(3, 16)}, r.book}), r.want) << r.want.value_or("-");
+  }
+}
+
+TEST(Formatter, DefaultData) {
+  const Books books = Books::defaults();
+  const BookChapterVerses counts = BookChapterVerses::defaults();
+  FormatOptions single;
+  single.chapter_in_single_chapter_books = false;
+  const struct {
+    BookStyle style;
+    const FormatOptions& base;
+    Passage passage;
+    const char* want;
+  } kRows[] = {
+      {BookStyle::Name, FormatOptions{}, {{S::verse(3, 16)}, kJohn}, "John 3:16"},
+      {BookStyle::Abbreviation, FormatOptions{}, {{S::verse(3, 16)}, kJohn}, "Jn 3:16"},
+      {BookStyle::Osis, FormatOptions{}, {{S::verse(3, 16)}, kJohn}, "John 3:16"},
+      {BookStyle::Name,
+       single,
+       {{S::verse(1, 3), S::verses_in_chapter(5, 7, 1)}, kJude},
+       "Jude 3,5-7"},
+      {BookStyle::Name, single, {{S::verse(3, 16), S::verse(4, 1)}, kJohn}, "John 3:16; 4:1"},
+  };
+  for (const auto& r : kRows) {
+    FormatOptions o = r.base;
+    o.book = r.style;
+    EXPECT_EQ(o.passage(r.passage, books, counts.get_chapter_verses(r.passage.book)), r.want);
   }
 }
 
