@@ -57,7 +57,7 @@ class Books {
   // The first book name in `text` and the rest of its line after the name,
   // its boundary and one optional full stop. None when there is no name, or
   // when the first name found is not a search name; later names are not
-  // tried.
+  // tried. Text that is not valid UTF-8 gives none.
   std::optional<std::pair<BookId, std::string_view>> split_reference(std::string_view text) const;
 
   std::map<std::string, BookId> id_by_name;

@@ -34,7 +34,10 @@ BibleFilter::BibleFilter(BibleData data) : data_(std::move(data)) { recompute_al
 
 BibleFilter BibleFilter::create(BibleData data) { return BibleFilter(std::move(data)); }
 
-BibleFilter BibleFilter::defaults() { return BibleFilter(BibleData::defaults()); }
+BibleFilter BibleFilter::defaults() {
+  return BibleFilter(
+      BibleData{Books::defaults(), Genres::defaults(), BookChapterVerses::defaults()});
+}
 
 std::optional<KavroError> BibleFilter::push(const FilterMode& mode) {
   Result<std::set<BookId>> ids = get_ids(mode.filter, data_);

@@ -179,8 +179,7 @@ TEST(PassageWire, MillionsOfSegmentsDecode) {
   Bytes bytes = passage_head(count);
   bytes.reserve(bytes.size() + count * 6 + 4);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const Bytes seg = wire({1, 0, 0, 0, static_cast<int>(i % 251), 0});
-    bytes.insert(bytes.end(), seg.begin(), seg.end());
+    for (int b : {1, 0, 0, 0, static_cast<int>(i % 251), 0}) bytes.push_back(b);
   }
   const Bytes osis = wire({0, 0, 0, 0});
   bytes.insert(bytes.end(), osis.begin(), osis.end());

@@ -2,6 +2,8 @@
 // values and text, and the bytes of an encoded value.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>

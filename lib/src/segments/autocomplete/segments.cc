@@ -32,8 +32,9 @@ IncompleteSegment::Shape shape_of(const SegmentNode& node) {
     return IncompleteSegment::ChapterRangeVerse{head, node.range->number->value};
   }
   if (node.range) {
-    if (has_verse_number)
+    if (has_verse_number) {
       return IncompleteSegment::ChapterVerseRange{head, node.verse->number->value};
+    }
     return IncompleteSegment::NumberRange{head};
   }
   if (node.verse) return IncompleteSegment::ChapterVerse{head};
@@ -52,6 +53,7 @@ bool reads_in_context(const IncompleteSegment::Shape& shape) {
 // optional full stop.
 std::optional<Span> last_book_name(const Books& books, std::string_view text) {
   std::optional<Span> last;
+  if (!books.regexes.whole_name_regex) return last;  // a table built by hand, without patterns
   books.regexes.whole_name_regex->for_each_captures(text, Utf8::Check, [&](const Captures& c) {
     last = c.group(1);
     return true;

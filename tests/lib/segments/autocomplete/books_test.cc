@@ -7,6 +7,8 @@
 namespace kavro {
 namespace {
 
+using testing::default_data;
+
 // One line per completion: "start|label|insert_text".
 std::string dump(std::string_view before, const std::vector<Completion>& got) {
   std::string out;

@@ -10,6 +10,8 @@
 namespace kavro {
 namespace {
 
+using testing::default_data;
+
 using testing::expand;
 
 constexpr std::size_t kEnd = std::string_view::npos;  // cursor at the end of the text
@@ -125,8 +127,8 @@ TEST(Complete, EveryCursorOfAnyText) {
             std::optional<std::size_t>()}) {
         const std::vector<Completion> got =
             complete(default_data(), text, cursor, CompleteOptions{limit, FormatOptions{}});
-        if (limit) EXPECT_LE(got.size(), *limit);
-        if (cursor > text.size()) EXPECT_TRUE(got.empty());
+        EXPECT_LE(got.size(), limit.value_or(got.size()));
+        EXPECT_TRUE(cursor <= text.size() || got.empty());
         for (const Completion& c : got) {
           EXPECT_EQ(c.end, cursor) << text;
           EXPECT_LE(c.start, c.end) << text;

@@ -8,6 +8,8 @@
 namespace kavro {
 namespace {
 
+using testing::default_data;
+
 using testing::expand;
 
 // One line per completion: "start|label|kind"; insert_text must equal the
@@ -94,6 +96,26 @@ TEST(SegmentCompletions, WrittenWithTheCallersOptions) {
   for (const auto& r : kRows) {
     EXPECT_EQ(dump(r.before, segment_completions(default_data(), r.before, r.format)),
               expand(r.want))
+        << r.before;
+  }
+}
+
+// Verse counts given by the caller: a book without counts gets no segment
+// completions, and a chapter of 255 verses is proposed to its end.
+TEST(SegmentCompletions, CallersVerseCounts) {
+  BibleDataInput input;
+  input.chapter_verses = BookChapterVersesInput{{"Jude", ChapterVerses{255}}};
+  const BibleData data = *BibleData::create(std::move(input));
+  const struct {
+    const char* before;
+    const char* want;
+  } kRows[] = {
+      {"John 3:", ""},
+      {"Jude 25", "0|Jude 1:25|verse\n0|Jude 1:{250..255}|verse"},
+      {"Jude 1:254-", "0|Jude 1:254-255|verse"},
+  };
+  for (const auto& r : kRows) {
+    EXPECT_EQ(dump(r.before, segment_completions(data, r.before, FormatOptions{})), expand(r.want))
         << r.before;
   }
 }
