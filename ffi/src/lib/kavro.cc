@@ -9,7 +9,6 @@
 #include "data/bible_data.h"
 #include "data/data_json.h"
 #include "filter/bible_filter.h"
-#include "segments/autocomplete/completion.h"
 #include "segments/osis.h"
 
 namespace kavro::ffi {
@@ -148,8 +147,7 @@ std::vector<Completion> Kavro::completions(std::string_view text, std::uint32_t 
   options.format = std::move(format);
   Offsets offsets(text, unit);
   std::vector<Completion> out;
-  // Completion reads only the matcher's data.
-  for (auto& completion : kavro::complete(data(), text, *position, options)) {
+  for (auto& completion : matcher_.complete(text, *position, options)) {
     out.push_back(Completion{std::move(completion.label),
                              static_cast<CompletionKind>(completion.kind),
                              offsets.of_byte(completion.start), offsets.of_byte(completion.end),
