@@ -68,6 +68,7 @@ TEST_F(Exports, ArgumentFailuresStoreTheirMessageAndReturnTheFailureResult) {
   const Bytes text = str("John 3:16");
   const Bytes bad_utf8 = wire({1, 0, 0, 0, 0xFF});
   const Bytes short_text = wire({10, 0, 0, 0, "abcd"});
+  const Bytes huge_prefix = wire({0xFF, 0xFF, 0xFF, 0xFF, "ab"});
   const Bytes bad_tag = wire({43, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 16, 0});
   const Bytes bad_flag = wire({43, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 16, 2});
   const Bytes cut_after_tag = wire({43, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
@@ -112,6 +113,11 @@ TEST_F(Exports, ArgumentFailuresStoreTheirMessageAndReturnTheFailureResult) {
          return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, bad_utf8.data(), 5, 0));
        },
        "text: invalid UTF-8 (buf_len=5)"},
+      {[&] {
+         return empty(boltffi_method_class_kavro_ffi_kavro_search(kavro_, huge_prefix.data(),
+                                                                  huge_prefix.size(), 0));
+       },
+       "text: wire decode failed: BufferTooSmall (buf_len=6)"},
       {[&] {
          return empty(boltffi_method_class_kavro_ffi_kavro_parse(kavro_, bad_utf8.data(), 5, 0));
        },
