@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data_json.h"
+#include "ffi/exports.h"
 #include "ffi/last_error.h"
 #include "ffi/wire/wire_bytes.h"
 #include "kavro.h"
@@ -19,23 +20,10 @@ namespace kavro::ffi {
 namespace {
 
 using testing::Bytes;
+using testing::empty;
+using testing::str;
 using testing::take_message;
 using testing::wire;
-
-Bytes str(std::string_view text) {
-  Bytes out(4);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(text.size() >> (8 * i));
-  out.insert(out.end(), text.begin(), text.end());
-  return out;
-}
-
-// The failure result of a buffer call is the empty buffer; the buffer is
-// freed either way.
-bool empty(FfiBuf buf) {
-  const bool is_empty = buf.ptr == nullptr && buf.len == 0 && buf.cap == 0 && buf.align == 1;
-  boltffi_free_buf(buf);
-  return is_empty;
-}
 
 // Each setter returns a new handle; the receiver is released here.
 using Setter = KavroOptionsHandle* (*)(const KavroOptionsHandle*, const uint8_t*, size_t);

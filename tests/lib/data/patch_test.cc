@@ -174,30 +174,41 @@ TEST(BibleDataInputMerge, ChapterVersesKeepOneEntryPerBook) {
   EXPECT_EQ(data.chapter_verses->at("gen"), (ChapterVerses{5}));
 }
 
-TEST(BibleDataInputMerge, Errors) {
+TEST(BibleDataInputPatch, Errors) {
   const struct {
+    Op op;
     const char* patch;
     const char* message;
   } kRows[] = {
-      {R"({"books": [{"book": "Enoch"}]})",
+      {Op::Merge, R"({"books": [{"book": "Enoch"}]})",
        "invalid book data: book `Enoch` isn't in the data: give it an `id` and a `book` name to "
        "add it"},
-      {R"({"books": [{"id": 67, "abbreviation": "En"}]})",
+      {Op::Merge, R"({"books": [{"id": 67, "abbreviation": "En"}]})",
        "invalid book data: book `En` isn't in the data: give it an `id` and a `book` name to add "
        "it"},
-      {R"({"books": [{}]})",
+      {Op::Merge, R"({"books": [{}]})",
        "invalid book data: book `` isn't in the data: give it an `id` and a `book` name to add it"},
       // Added, then refused by the book table: the name means two books.
-      {R"({"books": [{"id": 67, "book": "Job"}]})",
-       "invalid book data: `Job` would mean both Job "
-       "and Job"},
+      {Op::Merge, R"({"books": [{"id": 67, "book": "Job"}]})",
+       "invalid book data: `Job` would mean both Job and Job"},
       // A rename onto a name another book uses.
-      {R"({"books": [{"id": 1, "book": "Exod"}]})",
+      {Op::Merge, R"({"books": [{"id": 1, "book": "Exod"}]})",
        "invalid book data: `exod` would mean both Exod and Exodus"},
+      {Op::Remove, R"({"books": [{"book": "Enoch"}]})",
+       "invalid book data: can't remove book `Enoch`: it isn't in the data"},
+      {Op::Remove, R"({"books": [{"id": 99, "abbreviation": "X"}]})",
+       "invalid book data: can't remove book `X`: it isn't in the data"},
+      {Op::Remove, R"({"books": [{}]})",
+       "invalid book data: can't remove book ``: it isn't in the data"},
+      {Op::Remove, R"({"genres": [{"title": "Minor-Prophets"}]})",
+       "invalid book data: can't remove genre `Minor-Prophets`: it isn't in the data"},
+      // The first record that fails ends the operation.
+      {Op::Remove, R"({"books": [{"book": "Ruth"}, {"book": "Ruth"}], "genres": [{"title": "x"}]})",
+       "invalid book data: can't remove book `Ruth`: it isn't in the data"},
   };
   for (const auto& r : kRows) {
     BibleDataInput data = bible_data_input_defaults();
-    EXPECT_EQ(apply(data, Op::Merge, r.patch), r.message) << r.patch;
+    EXPECT_EQ(apply(data, r.op, r.patch), r.message) << r.patch;
   }
 }
 
@@ -259,28 +270,6 @@ TEST(BibleDataInputRemove, ChapterVerses) {
   EXPECT_FALSE(v.contains("enoch."));  // no book: removed by key
   EXPECT_TRUE(v.contains("Exodus"));
   EXPECT_EQ(v.size(), before - 2);
-}
-
-TEST(BibleDataInputRemove, Errors) {
-  const struct {
-    const char* patch;
-    const char* message;
-  } kRows[] = {
-      {R"({"books": [{"book": "Enoch"}]})",
-       "invalid book data: can't remove book `Enoch`: it isn't in the data"},
-      {R"({"books": [{"id": 99, "abbreviation": "X"}]})",
-       "invalid book data: can't remove book `X`: it isn't in the data"},
-      {R"({"books": [{}]})", "invalid book data: can't remove book ``: it isn't in the data"},
-      {R"({"genres": [{"title": "Minor-Prophets"}]})",
-       "invalid book data: can't remove genre `Minor-Prophets`: it isn't in the data"},
-      // The first record that fails ends the operation.
-      {R"({"books": [{"book": "Ruth"}, {"book": "Ruth"}], "genres": [{"title": "x"}]})",
-       "invalid book data: can't remove book `Ruth`: it isn't in the data"},
-  };
-  for (const auto& r : kRows) {
-    BibleDataInput data = bible_data_input_defaults();
-    EXPECT_EQ(apply(data, Op::Remove, r.patch), r.message) << r.patch;
-  }
 }
 
 TEST(BibleDataInputPatch, RemoveSeesEarlierMergesAndRemoves) {
