@@ -157,5 +157,18 @@ TEST(KavroOptions, EveryBuildReadsAnewAndStandsAlone) {
   EXPECT_EQ(hits(*first, "3:16"), (std::vector<std::string>{"Mark Mark 3:16@0-4"}));
 }
 
+TEST(KavroOptions, RemovingEveryBookBuildsAnObjectThatFindsNothing) {
+  std::string every = R"({"books": [)";
+  for (int id = 1; id <= 66; ++id) every += (id > 1 ? ",[" : "[") + std::to_string(id) + "]";
+  every += "]}";
+  auto k = kNone.remove_data(every).build();
+  ASSERT_TRUE(k.ok()) << k.error().message;
+  EXPECT_TRUE(k->books().empty());
+  EXPECT_TRUE(hits(*k, "John 3:16, Gen 1:1 and 4:5").empty());
+  EXPECT_EQ(k->parse("John 3:16", BookStyle::Name), std::nullopt);
+  // No book is left to be the context.
+  EXPECT_EQ(build_error(kNone.remove_data(every).context_book("John")), "unknown book `John`");
+}
+
 }  // namespace
 }  // namespace kavro::ffi
