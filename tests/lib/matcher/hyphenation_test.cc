@@ -30,7 +30,7 @@ TEST(Hyphenation, ScannerFindsWhatThePatternFinds) {
       "-", "\xE2\x80\x90", "\xC2\xAD", " ", "\t", "\r", "\n", "a", "1", "\xC3\xA9", "\xE2\x80\x91"};
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-  std::uniform_int_distribution<int> length(0, 12);
+  std::uniform_int_distribution<int> length(0, 40);  // past one 16-byte block
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     for (int i = length(rng); i > 0; --i) text += pieces[pick(rng)];
