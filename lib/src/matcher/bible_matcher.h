@@ -16,6 +16,7 @@
 #include "filter/complex_filter.h"
 #include "matcher/context.h"
 #include "matcher/matches.h"
+#include "segments/autocomplete/completion.h"
 
 namespace kavro {
 
@@ -37,6 +38,13 @@ class BibleMatcher {
   // broken by hyphenation at a line end are read whole. Never fails: text
   // without references, and text that is not valid UTF-8, give nothing.
   std::vector<BibleMatch> search(std::string_view text) const;
+
+  // Completions for the reference being typed before byte `cursor` of
+  // `text`: book names, then segments; reads only the matcher's data.
+  std::vector<Completion> complete(std::string_view text, std::size_t cursor,
+                                   const CompleteOptions& options) const {
+    return kavro::complete(data_, text, cursor, options);
+  }
 
   const BibleData& data() const { return data_; }
   const ComplexFilter& filter() const { return filter_; }

@@ -109,13 +109,12 @@ std::string FormatOptions::write(const Segments& segments, bool single_chapter_b
 
 std::optional<std::string> FormatOptions::passage(const Passage& p, const Books& books,
                                                   const ChapterVerses* verses) const {
-  const auto& table = book == BookStyle::Name           ? books.name_by_id
-                      : book == BookStyle::Abbreviation ? books.abbrev_by_id
-                                                        : books.osis_by_id;
-  const auto found = table.find(p.book);
-  if (found == table.end()) return std::nullopt;
+  const std::string* name = book == BookStyle::Name           ? books.get_name(p.book)
+                            : book == BookStyle::Abbreviation ? books.get_abbrev(p.book)
+                                                              : books.get_osis(p.book);
+  if (name == nullptr) return std::nullopt;
   const bool single_chapter_book = verses != nullptr && verses->size() == 1;
-  return found->second + book_separator + write(p.segments, single_chapter_book);
+  return *name + book_separator + write(p.segments, single_chapter_book);
 }
 
 }  // namespace kavro

@@ -112,10 +112,10 @@ Result<Passage> parse_osis(const Books& books, std::string_view text) {
 }
 
 std::optional<std::string> Passage::to_osis(const Books& books) const {
-  const auto code = books.osis_by_id.find(book);
-  if (code == books.osis_by_id.end()) return std::nullopt;
-  const auto point = [&code](int chapter, std::optional<int> verse) {
-    std::string out = code->second + '.' + std::to_string(chapter);
+  const std::string* code = books.get_osis(book);
+  if (code == nullptr) return std::nullopt;
+  const auto point = [code](int chapter, std::optional<int> verse) {
+    std::string out = *code + '.' + std::to_string(chapter);
     if (verse) out += '.' + std::to_string(*verse);
     return out;
   };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "data/chapter_verses.h"
 #include "segments/passage.h"
 
 namespace kavro {
@@ -156,6 +157,14 @@ TEST(Coverage, NumbersAtTheEdgesFinishQuickly) {
     EXPECT_TRUE(odd.contains_passage(odd, table));
     EXPECT_TRUE(odd.overlaps_passage(odd, table));
   }
+}
+
+TEST(Coverage, DefaultCounts) {
+  const BookChapterVerses counts = BookChapterVerses::defaults();
+  const ChapterVerses* verses = counts.get_chapter_verses(kJohn);
+  ASSERT_NE(verses, nullptr);
+  EXPECT_EQ(*verses, kJohnVerses);
+  EXPECT_EQ(john({v(3, 16)}).verse_spans(verses), (std::vector<VerseSpan>{{92, 92}}));
 }
 
 }  // namespace

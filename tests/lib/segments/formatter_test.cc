@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/books.h"
+#include "data/chapter_verses.h"
+#include "lib/segments/small_books.h"
 
 namespace kavro {
 namespace {
@@ -15,13 +17,7 @@ const ChapterVerses kJohnVerses = {51, 25, 36, 54, 47, 71, 53, 59, 41, 42, 57,
                                    50, 38, 31, 27, 33, 26, 40, 42, 31, 25};
 const ChapterVerses kJudeVerses = {25};
 
-Books small_table() {
-  Books books;
-  books.name_by_id = {{kJohn, "John"}, {kJude, "Jude"}, {kNoCode, "Other"}};
-  books.abbrev_by_id = {{kJohn, "Jn"}, {kJude, "Jud"}, {kNoCode, "Oth"}};
-  books.osis_by_id = {{kJohn, "John"}, {kJude, "Jude"}};
-  return books;
-}
+Books small_table() { return testing_books::small_books(); }
 
 const ChapterVerses* table_of(BookId book) {
   if (book == kJohn) return &kJohnVerses;
@@ -150,6 +146,33 @@ TEST(Formatter, BookStyles) {
     FormatOptions o;
     o.book = r.style;
     EXPECT_EQ(format(o, {{S::verse(3, 16)}, r.book}), r.want) << r.want.value_or("-");
+  }
+}
+
+TEST(Formatter, DefaultData) {
+  const Books books = Books::defaults();
+  const BookChapterVerses counts = BookChapterVerses::defaults();
+  FormatOptions single;
+  single.chapter_in_single_chapter_books = false;
+  const struct {
+    BookStyle style;
+    const FormatOptions& base;
+    Passage passage;
+    const char* want;
+  } kRows[] = {
+      {BookStyle::Name, FormatOptions{}, {{S::verse(3, 16)}, kJohn}, "John 3:16"},
+      {BookStyle::Abbreviation, FormatOptions{}, {{S::verse(3, 16)}, kJohn}, "Jn 3:16"},
+      {BookStyle::Osis, FormatOptions{}, {{S::verse(3, 16)}, kJohn}, "John 3:16"},
+      {BookStyle::Name,
+       single,
+       {{S::verse(1, 3), S::verses_in_chapter(5, 7, 1)}, kJude},
+       "Jude 3,5-7"},
+      {BookStyle::Name, single, {{S::verse(3, 16), S::verse(4, 1)}, kJohn}, "John 3:16; 4:1"},
+  };
+  for (const auto& r : kRows) {
+    FormatOptions o = r.base;
+    o.book = r.style;
+    EXPECT_EQ(o.passage(r.passage, books, counts.get_chapter_verses(r.passage.book)), r.want);
   }
 }
 

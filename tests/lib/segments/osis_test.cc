@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "data/books.h"
+#include "data/chapter_verses.h"
+#include "lib/segments/small_books.h"
 
 namespace kavro {
 namespace {
 
-// A few books with their OSIS codes, and one book without a code.
-Books small_table() {
-  Books books;
-  const struct {
-    BookId id;
-    const char* osis;
-  } kCodes[] = {{1, "Gen"}, {2, "Exod"}, {19, "Ps"}, {43, "John"}, {62, "1John"}};
-  for (const auto& c : kCodes) {
-    books.osis_by_id[c.id] = c.osis;
-    books.id_by_osis[c.osis] = c.id;
-  }
-  books.name_by_id[70] = "Without Code";
-  return books;
-}
+Books small_table() { return testing_books::small_books(); }
 
 using S = Segment;
 
@@ -130,6 +119,40 @@ TEST(Osis, Writes) {
       {{{S::verse(1, 1)}, 99}, std::nullopt},  // not in the table
   };
   for (const auto& r : kRows) EXPECT_EQ(r.passage.to_osis(books), r.want) << r.want.value_or("-");
+}
+
+TEST(Osis, RoundTripsOverTheDefaultData) {
+  const Books books = Books::defaults();
+  const BookChapterVerses counts = BookChapterVerses::defaults();
+  ASSERT_GT(books.osis_by_id.size(), 60u);
+  for (const auto& [book, code] : books.osis_by_id) {
+    const ChapterVerses* verses = counts.get_chapter_verses(book);
+    ASSERT_NE(verses, nullptr) << code;
+    ASSERT_FALSE(verses->empty()) << code;
+    const auto last = static_cast<std::uint8_t>(verses->size());
+    const std::uint8_t first_count = verses->front();
+    const std::uint8_t last_count = verses->back();
+    const Segments passages[] = {
+        {S::verse(1, 1)},
+        {S::verse(last, last_count)},
+        {S::full_chapter(1)},
+        {S::full_chapter(last)},
+        {S::chapter_range(1, last)},
+        // from_points: a one-chapter book or a one-verse chapter makes a
+        // smaller kind, which is also what the reader makes.
+        {S::from_points({1, 1}, {1, first_count})},
+        {S::from_points({1, first_count}, {last, last_count})},
+        {S::from_points({1, 1}, {last, 1}), S::verse(1, 1), S::chapter_range(last, 1)},
+    };
+    for (const Segments& segments : passages) {
+      const Passage passage{segments, book};
+      const std::optional<std::string> osis = passage.to_osis(books);
+      ASSERT_TRUE(osis.has_value()) << code;
+      const Result<Passage> back = parse_osis(books, *osis);
+      ASSERT_TRUE(back.ok()) << *osis;
+      EXPECT_EQ(*back, passage) << *osis;
+    }
+  }
 }
 
 }  // namespace

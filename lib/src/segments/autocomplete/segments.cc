@@ -1,0 +1,153 @@
+// Segment completions. The reference after the last book name is parsed and
+// split into the complete nodes, which the resolver reads as usual, and the
+// node still being typed, whose shape (incomplete.h) gives the candidates.
+// The chapter a number typed next belongs to is the one the resolver would
+// give it, so that a proposal reads back as the passage it shows.
+#include "segments/autocomplete/segments.h"
+
+#include <span>
+
+#include "data/bible_data.h"
+#include "segments/autocomplete/incomplete.h"
+#include "segments/formatter.h"
+#include "segments/grammar/tree.h"
+#include "segments/passage.h"
+#include "segments/resolve.h"
+#include "util/regex.h"
+#include "util/unicode.h"
+
+namespace kavro {
+namespace {
+
+// The shape of the node being typed (its last number, the one being typed,
+// does not count).
+IncompleteSegment::Shape shape_of(const SegmentNode& node) {
+  const std::uint8_t head = node.head.value;
+  const bool has_verse_number = node.verse && node.verse->number;
+  if (node.range_verse) {
+    if (has_verse_number) {
+      return IncompleteSegment::CrossChapterRange{head, node.verse->number->value,
+                                                  node.range->number->value};
+    }
+    return IncompleteSegment::ChapterRangeVerse{head, node.range->number->value};
+  }
+  if (node.range) {
+    if (has_verse_number) {
+      return IncompleteSegment::ChapterVerseRange{head, node.verse->number->value};
+    }
+    return IncompleteSegment::NumberRange{head};
+  }
+  if (node.verse) return IncompleteSegment::ChapterVerse{head};
+  return IncompleteSegment::Number{};
+}
+
+// Shapes whose typed node has no verse part: the resolver reads their first
+// number in the context chapter.
+bool reads_in_context(const IncompleteSegment::Shape& shape) {
+  return std::holds_alternative<IncompleteSegment::Number>(shape) ||
+         std::holds_alternative<IncompleteSegment::NumberRange>(shape) ||
+         std::holds_alternative<IncompleteSegment::ChapterRangeVerse>(shape);
+}
+
+// The last match of the whole-name pattern: group 1, the name with its one
+// optional full stop.
+std::optional<Span> last_book_name(const Books& books, std::string_view text) {
+  std::optional<Span> last;
+  if (!books.regexes.whole_name_regex) return last;  // a table built by hand, without patterns
+  books.regexes.whole_name_regex->for_each_captures(text, Utf8::Check, [&](const Captures& c) {
+    last = c.group(1);
+    return true;
+  });
+  return last;
+}
+
+// The ASCII digits at the end of the text.
+std::string_view trailing_digits(std::string_view text) {
+  std::size_t start = text.size();
+  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+  return text.substr(start);
+}
+
+// The last run of ASCII digits in the text (empty when there is none).
+std::string_view last_digit_run(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && !(text[end - 1] >= '0' && text[end - 1] <= '9')) --end;
+  return trailing_digits(text.substr(0, end));
+}
+
+}  // namespace
+
+std::optional<SuggestedSegments> suggest_segments(const BibleData& data, std::string_view before) {
+  const std::optional<Span> name = last_book_name(data.books, before);
+  if (!name) return std::nullopt;
+  const std::optional<BookId> book = data.books.search(name->of(before));
+  if (!book) return std::nullopt;
+
+  const std::string_view rest = before.substr(name->end);
+  const SegmentList list = SegmentList::parse(rest);
+  if (!unicode::trim_white_space(rest.substr(list.end())).empty()) return std::nullopt;
+
+  // The complete nodes, and the node being typed (none after a trailing
+  // separator or when nothing is typed yet).
+  std::span<const SegmentNode> complete(list.nodes);
+  const SegmentNode* typed = nullptr;
+  std::optional<char32_t> separator;
+  if (list.trailing) {
+    separator = list.trailing->symbol;
+  } else if (!list.nodes.empty()) {
+    typed = &list.nodes.back();
+    complete = complete.first(complete.size() - 1);
+    if (typed->separator) separator = typed->separator->symbol;
+  }
+  const IncompleteSegment incomplete{typed ? shape_of(*typed) : IncompleteSegment::Number{}};
+
+  const ChapterVerses* table = data.chapter_verses.get_chapter_verses(*book);
+  if (table == nullptr) return std::nullopt;
+  const Resolver resolver{table};
+  Segments resolved = resolver.resolve(complete).segments;
+
+  const SegmentNode* previous_node = complete.empty() ? nullptr : &complete.back();
+  const Segment* previous_segment = resolved.empty() ? nullptr : &resolved.back();
+  std::optional<std::uint8_t> context =
+      resolver.next_verse_chapter(separator, previous_node, previous_segment);
+  // The verses of the chapter go on after the last segment, even when that
+  // segment gives way below.
+  const std::optional<Segment> last =
+      resolved.empty() ? std::nullopt : std::optional<Segment>(resolved.back());
+  // After a bare Roman chapter and ',' ("iii, 15" is 3:15) the resolver lends
+  // the chapter only to a number in digits, and the verse then takes the
+  // chapter's place in the list.
+  const bool after_roman_chapter = previous_node && previous_node->is_bare_roman() &&
+                                   separator == U',' && previous_segment &&
+                                   previous_segment->is_chapter_level();
+  if (after_roman_chapter && context) {
+    if (typed && typed->head.is_roman) {
+      context.reset();
+    } else if (reads_in_context(incomplete.shape)) {
+      resolved.pop_back();
+    }
+  }
+  std::optional<Segments> suggestions = incomplete.suggest(*table, last, context);
+  if (!suggestions) return std::nullopt;
+  return SuggestedSegments{std::move(resolved), std::move(*suggestions), name->start, *book};
+}
+
+std::vector<Completion> segment_completions(const BibleData& data, std::string_view before,
+                                            const FormatOptions& format) {
+  std::vector<Completion> out;
+  const std::optional<SuggestedSegments> suggested = suggest_segments(data, before);
+  if (!suggested) return out;
+  const ChapterVerses* table = data.chapter_verses.get_chapter_verses(suggested->book);
+  const std::string_view typed_digits = trailing_digits(before);
+  for (const Segment& candidate : suggested->suggestions) {
+    const Passage passage{with_suggestion(suggested->resolved, candidate), suggested->book};
+    std::optional<std::string> written = format.passage(passage, data.books, table);
+    if (!written || !last_digit_run(*written).starts_with(typed_digits)) continue;
+    out.push_back(
+        Completion{*written, *written, suggested->book_start, before.size(),
+                   candidate.is_chapter_level() ? CompletionKind::Chapter : CompletionKind::Verse});
+  }
+  return out;
+}
+
+}  // namespace kavro
