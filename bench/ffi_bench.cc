@@ -10,18 +10,10 @@
 #include "corpus.h"
 #include "data/default_data.h"
 #include "kavro.h"
+#include "wire_args.h"
 
 namespace kavro::bench {
 namespace {
-
-// A wire string: a 32-bit little-endian length, then the bytes.
-std::vector<std::uint8_t> wire_string(std::string_view text) {
-  std::vector<std::uint8_t> out;
-  const auto n = static_cast<std::uint32_t>(text.size());
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-  out.insert(out.end(), text.begin(), text.end());
-  return out;
-}
 
 // Handles shared by the benchmarks, released at exit.
 struct Handles {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kavro.h"
+#include "wire_args.h"
 
 namespace {
 
@@ -25,17 +26,10 @@ long resident_kb() {
   return read == 2 ? resident * 4 : -1;  // 4 KiB pages
 }
 
-std::vector<std::uint8_t> wire_string(std::string_view text) {
-  std::vector<std::uint8_t> out;
-  const auto n = static_cast<std::uint32_t>(text.size());
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-  out.insert(out.end(), text.begin(), text.end());
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  using kavro::bench::wire_string;
   const long calls = argc > 1 ? std::atol(argv[1]) : 10'000'000;
   const long warm_up = calls / 100;
   KavroHandle* kavro = boltffi_init_class_kavro_ffi_kavro_new();

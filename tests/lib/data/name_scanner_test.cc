@@ -13,24 +13,16 @@
 
 #include "data/book_regexes.h"
 #include "data/books.h"
+#include "testing/scans.h"
 
 namespace kavro {
 namespace {
 
-std::vector<Span> scanner_matches(const NameScanner& scanner, std::string_view text) {
-  std::vector<Span> out;
-  std::size_t pos = 0;
-  while (auto m = scanner.find(text, pos)) {
-    out.push_back(*m);
-    pos = m->end;
-  }
-  return out;
-}
+using test_support::random_text;
 
-std::string pick_text(std::mt19937& rng, const std::vector<std::string>& pieces, std::size_t n) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += pieces[rng() % pieces.size()];
-  return s;
+std::vector<Span> scanner_matches(const NameScanner& scanner, std::string_view text) {
+  return test_support::all_matches(
+      text, [&](std::string_view t, std::size_t pos) { return scanner.find(t, pos); });
 }
 
 TEST(NameScanner, OnlyForNonEmptyAsciiNames) {
@@ -78,13 +70,13 @@ TEST(NameScanner, FindsWhatTheCandidatePatternFinds) {
   for (int round = 0; round < 400; ++round) {
     std::set<std::string> name_set;
     const std::size_t count = 1 + rng() % 12;
-    while (name_set.size() < count) name_set.insert(pick_text(rng, name_pieces, 1 + rng() % 4));
+    while (name_set.size() < count) name_set.insert(random_text(rng, name_pieces, 1 + rng() % 4));
     const std::vector<std::string> names(name_set.begin(), name_set.end());
     const auto built = BookRegexes::create(names);
     ASSERT_TRUE(built.ok());
     ASSERT_NE(built->candidate_scanner, nullptr);
     for (int t = 0; t < 5; ++t) {
-      const std::string text = pick_text(rng, text_pieces, rng() % 300);
+      const std::string text = random_text(rng, text_pieces, rng() % 300);
       ASSERT_EQ(scanner_matches(*built->candidate_scanner, text),
                 built->candidate_regex->find_all(text))
           << testing::PrintToString(names) << " in " << testing::PrintToString(text);
@@ -132,7 +124,7 @@ TEST(NameScanner, DefaultNamesInProse) {
                                            "12"};
   std::mt19937 rng(5);
   for (int round = 0; round < 50; ++round) {
-    const std::string text = pick_text(rng, pieces, 2000);
+    const std::string text = random_text(rng, pieces, 2000);
     ASSERT_EQ(scanner_matches(*books.regexes.candidate_scanner, text),
               books.regexes.candidate_regex->find_all(text));
   }
@@ -148,14 +140,9 @@ TEST(NameScanner, ArbitraryBytesStayInBounds) {
   const std::vector<std::string> pieces = {"k",    " ",    "\xE2", "\x84",
                                            "\xAA", "\xC5", "\xBF", "\xFF"};
   for (int round = 0; round < 2000; ++round) {
-    const std::string text = pick_text(rng, pieces, rng() % 12);
-    std::size_t last_end = 0;
-    for (const Span& m : scanner_matches(*scanner, text)) {
-      ASSERT_LE(last_end, m.start);
-      ASSERT_LT(m.start, m.end);
-      ASSERT_LE(m.end, text.size());
-      last_end = m.end;
-    }
+    const std::string text = random_text(rng, pieces, rng() % 12);
+    EXPECT_TRUE(test_support::stay_in_bounds(scanner_matches(*scanner, text), text.size()))
+        << testing::PrintToString(text);
   }
 }
 

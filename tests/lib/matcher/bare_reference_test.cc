@@ -9,24 +9,15 @@
 #include <vector>
 
 #include "matcher/context.h"
+#include "testing/scans.h"
 
 namespace kavro {
 namespace {
 
-std::vector<Span> scanner_matches(std::string_view text) {
-  std::vector<Span> out;
-  std::size_t pos = 0;
-  while (auto m = detail::next_bare_reference(text, pos)) {
-    out.push_back(*m);
-    pos = m->end;
-  }
-  return out;
-}
+using test_support::random_text;
 
-std::string pick_text(std::mt19937& rng, const std::vector<std::string>& pieces, std::size_t n) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += pieces[rng() % pieces.size()];
-  return s;
+std::vector<Span> scanner_matches(std::string_view text) {
+  return test_support::all_matches(text, detail::next_bare_reference);
 }
 
 TEST(BareReferenceScanner, FindsWhatThePatternFinds) {
@@ -52,7 +43,7 @@ TEST(BareReferenceScanner, FindsWhatThePatternFinds) {
                                            "\xC2\xA0"};
   std::mt19937 rng(11);
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = pick_text(rng, pieces, rng() % 24);
+    const std::string text = random_text(rng, pieces, rng() % 24);
     ASSERT_EQ(scanner_matches(text), bare_reference_regex().find_all(text))
         << testing::PrintToString(text);
   }
@@ -64,7 +55,7 @@ TEST(BareReferenceScanner, Prose) {
       "\n",   ", ",   "3:\t4",  "ratio 2:1.", "\xD9\xA3:1 ", "3\xD9\xA3:1 ", "::",    ": 5"};
   std::mt19937 rng(12);
   for (int round = 0; round < 20; ++round) {
-    const std::string text = pick_text(rng, pieces, 3000);
+    const std::string text = random_text(rng, pieces, 3000);
     ASSERT_EQ(scanner_matches(text), bare_reference_regex().find_all(text));
   }
 }
@@ -75,14 +66,9 @@ TEST(BareReferenceScanner, ArbitraryBytesStayInBounds) {
   const std::vector<std::string> pieces = {"1", ":", " ", "\xD9", "\xA3", "\xF0", "\x91", "\xFF"};
   std::mt19937 rng(13);
   for (int round = 0; round < 5000; ++round) {
-    const std::string text = pick_text(rng, pieces, rng() % 12);
-    std::size_t last_end = 0;
-    for (const Span& m : scanner_matches(text)) {
-      ASSERT_LE(last_end, m.start);
-      ASSERT_LT(m.start, m.end);
-      ASSERT_LE(m.end, text.size());
-      last_end = m.end;
-    }
+    const std::string text = random_text(rng, pieces, rng() % 12);
+    EXPECT_TRUE(test_support::stay_in_bounds(scanner_matches(text), text.size()))
+        << testing::PrintToString(text);
   }
 }
 

@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "matcher/text.h"
+#include "testing/scans.h"
 #include "util/regex.h"
 
 namespace kavro {
 namespace {
 
 std::vector<Span> scanner_matches(std::string_view text) {
-  std::vector<Span> out;
-  std::size_t pos = 0;
-  while (auto m = detail::next_hyphenation(text, pos)) {
-    out.push_back({m->start, m->end});
-    pos = m->end;
-  }
-  return out;
+  return test_support::all_matches(text, detail::next_hyphenation);
 }
 
 TEST(Hyphenation, ScannerFindsWhatThePatternFinds) {
