@@ -3,6 +3,7 @@
 // themselves are built in book_regexes.cc).
 #include "data/books.h"
 
+#include <algorithm>
 #include <set>
 
 #include "data/name_scanner.h"
@@ -158,6 +159,19 @@ std::vector<Books::Candidate> Books::candidates(std::string_view text, Utf8 utf8
 
 std::optional<std::pair<BookId, std::string_view>> Books::split_reference(
     std::string_view text) const {
+  if (const NameScanner* scanner = regexes.candidate_scanner.get()) {
+    // The scanner finds what the reference pattern's name group captures;
+    // the rest of the line is taken by hand, as `\.?(.*)` would take it.
+    if (!unicode::is_valid_utf8(text)) return std::nullopt;
+    const std::optional<Span> name = scanner->find_whole(text, 0);
+    if (!name) return std::nullopt;
+    const auto id = search(name->of(text));
+    if (!id) return std::nullopt;
+    std::size_t rest = name->end;
+    if (rest < text.size() && text[rest] == '.') ++rest;
+    const std::size_t line_end = std::min(text.find('\n', rest), text.size());
+    return std::pair{*id, text.substr(rest, line_end - rest)};
+  }
   if (!regexes.reference_regex) return std::nullopt;
   const auto caps = regexes.reference_regex->captures(text);
   if (!caps) return std::nullopt;

@@ -122,8 +122,16 @@ std::optional<NameScanner> NameScanner::create(const std::vector<std::string>& n
   return s;
 }
 
+template <bool Whole>
 std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos) const {
   const std::size_t n = text.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  // The ASCII boundary after a name: the word state of the bytes on either
+  // side differs (a byte of a multi-byte character is no word character,
+  // as the character itself is none).
+  const auto boundary_at = [&](std::size_t end) {
+    return kWordByte[bytes[end - 1]] != (end < n && kWordByte[bytes[end]]);
+  };
   std::size_t node = 0;
   std::size_t end = 0;
   while (pos < n) {
@@ -139,21 +147,22 @@ std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos)
     node = next_[node * classes_ + cls];
     if (node == 0) break;
     pos += len;
-    if (ends_name_[node]) end = pos;
+    if (ends_name_[node] && (!Whole || boundary_at(pos))) end = pos;
   }
   return end;
 }
 
-std::optional<Span> NameScanner::find(std::string_view text, std::size_t from) const {
+template <bool Whole>
+std::optional<Span> NameScanner::first_name(std::string_view text, std::size_t from) const {
   const std::size_t n = text.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   // A boundary lies wherever the word state changes; only there, and only
   // at a byte that can begin a name, is the trie walked.
   const auto try_at = [&](std::size_t pos) -> std::optional<Span> {
     if (!may_start_[bytes[pos]]) return std::nullopt;
-    const std::size_t end = longest_name_at(text, pos);
+    const std::size_t end = longest_name_at<Whole>(text, pos);
     if (end == 0) return std::nullopt;
-    return Span{pos, end < n && text[end] == '.' ? end + 1 : end};
+    return Span{pos, end};
   };
   std::uint32_t word_before = from > 0 && from <= n && kWordByte[bytes[from - 1]];
   std::size_t pos = from;
@@ -181,6 +190,16 @@ std::optional<Span> NameScanner::find(std::string_view text, std::size_t from) c
     word_before = word;
   }
   return std::nullopt;
+}
+
+std::optional<Span> NameScanner::find(std::string_view text, std::size_t from) const {
+  std::optional<Span> m = first_name<false>(text, from);
+  if (m && m->end < text.size() && text[m->end] == '.') ++m->end;
+  return m;
+}
+
+std::optional<Span> NameScanner::find_whole(std::string_view text, std::size_t from) const {
+  return first_name<true>(text, from);
 }
 
 }  // namespace kavro

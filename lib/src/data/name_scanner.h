@@ -39,9 +39,24 @@ class NameScanner {
   // whatever its bytes.
   std::optional<Span> find(std::string_view text, std::size_t from) const;
 
+  // The leftmost name at or after `from` that also ends at an ASCII word
+  // boundary, the longest such name where several start at one place: what
+  // the first group of the reference pattern
+  //   (?i)<ASCII word boundary>((?:<name>|...))<ASCII word boundary>
+  // captures. The span holds the name only, no full stop.
+  std::optional<Span> find_whole(std::string_view text, std::size_t from) const;
+
  private:
-  // The end of the longest name that matches at `pos`, or 0 for none.
+  // The end of the longest name that matches at `pos` (and, when `Whole`,
+  // ends at an ASCII word boundary), or 0 for none. A template so that the
+  // candidate scan pays nothing for the boundary test.
+  template <bool Whole>
   std::size_t longest_name_at(std::string_view text, std::size_t pos) const;
+
+  // The leftmost place at or after `from` where a name may start and
+  // longest_name_at finds one: [start, end of the name).
+  template <bool Whole>
+  std::optional<Span> first_name(std::string_view text, std::size_t from) const;
 
   // The trie as a dense table: next_[node * classes_ + class] is the child
   // reached over a character of that class, 0 for none (node 0 is the root,

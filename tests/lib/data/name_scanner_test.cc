@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -23,6 +24,13 @@ using test_support::random_text;
 std::vector<Span> scanner_matches(const NameScanner& scanner, std::string_view text) {
   return test_support::all_matches(
       text, [&](std::string_view t, std::size_t pos) { return scanner.find(t, pos); });
+}
+
+// The name group of the reference pattern's first match, as the scanner's
+// find_whole must give it.
+std::optional<Span> reference_name(const BookRegexes& regexes, std::string_view text) {
+  const auto caps = regexes.reference_regex->captures(text);
+  return caps ? caps->group(1) : std::nullopt;
 }
 
 TEST(NameScanner, OnlyForNonEmptyAsciiNames) {
@@ -80,6 +88,8 @@ TEST(NameScanner, FindsWhatTheCandidatePatternFinds) {
       ASSERT_EQ(scanner_matches(*built->candidate_scanner, text),
                 built->candidate_regex->find_all(text))
           << testing::PrintToString(names) << " in " << testing::PrintToString(text);
+      ASSERT_EQ(built->candidate_scanner->find_whole(text, 0), reference_name(*built, text))
+          << testing::PrintToString(names) << " in " << testing::PrintToString(text);
     }
   }
 }
@@ -127,6 +137,16 @@ TEST(NameScanner, DefaultNamesInProse) {
     const std::string text = random_text(rng, pieces, 2000);
     ASSERT_EQ(scanner_matches(*books.regexes.candidate_scanner, text),
               books.regexes.candidate_regex->find_all(text));
+    // From every line start, so that most lines give a first name.
+    for (std::size_t from = 0;;) {
+      const std::string_view line = std::string_view(text).substr(from);
+      ASSERT_EQ(books.regexes.candidate_scanner->find_whole(line, 0),
+                reference_name(books.regexes, line))
+          << testing::PrintToString(line);
+      const std::size_t feed = text.find('\n', from);
+      if (feed == std::string::npos) break;
+      from = feed + 1;
+    }
   }
 }
 
