@@ -53,6 +53,8 @@ std::optional<Passage> Kavro::parse(std::string_view reference, BookStyle book_s
     found = data().parse(reference);
   }
   if (!found) return std::nullopt;
+  // The options are copied only when the style differs from this Kavro's.
+  if (book_style == format_.book) return passage(*found, format_);
   FormatOptions format = format_;
   format.book = book_style;
   return passage(*found, format);

@@ -1,6 +1,8 @@
 // The OSIS reader and writer.
 #include "segments/osis.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -71,21 +73,24 @@ std::optional<Token> parse_token(const Books& books, std::string_view token) {
 }  // namespace
 
 std::optional<OsisPoint> parse_osis_point(const Books& books, std::string_view text) {
-  std::vector<std::string_view> pieces;
+  // Book, chapter and an optional verse: at most three pieces, kept on the
+  // stack.
+  std::array<std::string_view, 3> pieces;
+  std::size_t count = 0;
   std::size_t start = 0;
   for (std::size_t dot; (dot = text.find('.', start)) != std::string_view::npos; start = dot + 1) {
-    pieces.push_back(text.substr(start, dot - start));
-    if (pieces.size() > 3) return std::nullopt;
+    if (count == 2) return std::nullopt;  // a fourth piece follows
+    pieces[count++] = text.substr(start, dot - start);
   }
-  pieces.push_back(text.substr(start));
-  if (pieces.size() < 2 || pieces.size() > 3) return std::nullopt;
+  pieces[count++] = text.substr(start);
+  if (count < 2) return std::nullopt;
 
   const auto id = books.id_by_osis.find(std::string(pieces[0]));
   if (id == books.id_by_osis.end()) return std::nullopt;
   const auto chapter = parse_number(pieces[1]);
   if (!chapter) return std::nullopt;
   OsisPoint point{id->second, *chapter, std::nullopt};
-  if (pieces.size() == 3) {
+  if (count == 3) {
     point.verse = parse_number(pieces[2]);
     if (!point.verse) return std::nullopt;
   }
@@ -94,6 +99,10 @@ std::optional<OsisPoint> parse_osis_point(const Books& books, std::string_view t
 
 Result<Passage> parse_osis(const Books& books, std::string_view text) {
   const auto invalid = [text] { return KavroError::InvalidOsis(std::string(text)); };
+  // Every point has a '.' after its book code. Written references
+  // ("John 3:16"), which callers try after OSIS, mostly have none and are
+  // refused here without splitting.
+  if (text.find('.') == std::string_view::npos) return invalid();
   const std::vector<std::string_view> tokens = split_white_space(text);
   if (tokens.empty()) return invalid();
   Passage passage;
@@ -114,28 +123,40 @@ Result<Passage> parse_osis(const Books& books, std::string_view text) {
 std::optional<std::string> Passage::to_osis(const Books& books) const {
   const std::string* code = books.get_osis(book);
   if (code == nullptr) return std::nullopt;
-  const auto point = [code](int chapter, std::optional<int> verse) {
-    std::string out = *code + '.' + std::to_string(chapter);
-    if (verse) out += '.' + std::to_string(*verse);
-    return out;
-  };
+  // Appended piece by piece into one string: no temporary per number.
   std::string out;
+  const auto number = [&out](int n) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  };
+  const auto point = [&](int chapter, std::optional<int> verse) {
+    out += *code;
+    out += '.';
+    number(chapter);
+    if (verse) {
+      out += '.';
+      number(*verse);
+    }
+  };
   for (const Segment& s : segments) {
     if (!out.empty()) out += ' ';
     switch (s.kind()) {
       case SegmentKind::Verse:
-        out += point(s.chapter(), s.verse());
+        point(s.chapter(), s.verse());
         break;
       case SegmentKind::VersesInChapter:
       case SegmentKind::VersesAcrossChapters:
-        out +=
-            point(s.start_chapter(), s.start_verse()) + '-' + point(s.end_chapter(), s.end_verse());
+        point(s.start_chapter(), s.start_verse());
+        out += '-';
+        point(s.end_chapter(), s.end_verse());
         break;
       case SegmentKind::FullChapter:
-        out += point(s.chapter(), std::nullopt);
+        point(s.chapter(), std::nullopt);
         break;
       case SegmentKind::ChapterRange:
-        out += point(s.start_chapter(), std::nullopt) + '-' + point(s.end_chapter(), std::nullopt);
+        point(s.start_chapter(), std::nullopt);
+        out += '-';
+        point(s.end_chapter(), std::nullopt);
         break;
     }
   }
