@@ -1,12 +1,18 @@
 // Writing passages as display text (declared in formatter.h).
 #include "segments/formatter.h"
 
+#include <charconv>
+
 #include "data/books.h"
 
 namespace kavro {
 namespace {
 
-std::string num(int n) { return std::to_string(n); }
+// Numbers are appended in place: a passage is written into one string.
+void append_num(std::string& out, int n) {
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
 
 // Neighbours that continue each other become one segment. Sums are in int:
 // a chapter or verse 255 has no successor and never joins.
@@ -45,27 +51,55 @@ bool same_chapter_group(const Segment& earlier, const Segment& later) {
 }  // namespace
 
 std::string FormatOptions::full(const Segment& s) const {
+  std::string out;
+  append_full(out, s);
+  return out;
+}
+
+void FormatOptions::append_full(std::string& out, const Segment& s) const {
   switch (s.kind()) {
     case SegmentKind::Verse:
-      return num(s.chapter()) + chapter_verse + num(s.verse());
+      append_num(out, s.chapter());
+      out += chapter_verse;
+      append_num(out, s.verse());
+      return;
     case SegmentKind::VersesInChapter:
-      return num(s.chapter()) + chapter_verse + num(s.start_verse()) + range + num(s.end_verse());
-    case SegmentKind::VersesAcrossChapters: {
-      std::string out = num(s.start_chapter());
+      append_num(out, s.chapter());
+      out += chapter_verse;
+      append_num(out, s.start_verse());
+      out += range;
+      append_num(out, s.end_verse());
+      return;
+    case SegmentKind::VersesAcrossChapters:
+      append_num(out, s.start_chapter());
       if (!(omit_first_verse_of_chapter_range && s.start_verse() == 1)) {
-        out += chapter_verse + num(s.start_verse());
+        out += chapter_verse;
+        append_num(out, s.start_verse());
       }
-      return out + range + num(s.end_chapter()) + chapter_verse + num(s.end_verse());
-    }
+      out += range;
+      append_num(out, s.end_chapter());
+      out += chapter_verse;
+      append_num(out, s.end_verse());
+      return;
     case SegmentKind::FullChapter:
-      return num(s.chapter());
+      append_num(out, s.chapter());
+      return;
     case SegmentKind::ChapterRange:
-      return num(s.start_chapter()) + range + num(s.end_chapter());
+      append_num(out, s.start_chapter());
+      out += range;
+      append_num(out, s.end_chapter());
+      return;
   }
-  return {};
 }
 
 std::string FormatOptions::write(const Segments& segments, bool single_chapter_book) const {
+  std::string out;
+  append_segments(out, segments, single_chapter_book);
+  return out;
+}
+
+void FormatOptions::append_segments(std::string& out, const Segments& segments,
+                                    bool single_chapter_book) const {
   const Segments joined = join_adjacent ? joined_neighbours(segments) : Segments{};
   const Segments& list = join_adjacent ? joined : segments;
   const bool omit_chapter = single_chapter_book && !chapter_in_single_chapter_books;
@@ -74,37 +108,47 @@ std::string FormatOptions::write(const Segments& segments, bool single_chapter_b
   const auto verse_only = [&](const Segment& s) {
     switch (s.kind()) {
       case SegmentKind::Verse:
-        return num(s.verse());
+        append_num(out, s.verse());
+        return;
       case SegmentKind::VersesInChapter:
-        return num(s.start_verse()) + range + num(s.end_verse());
+        append_num(out, s.start_verse());
+        out += range;
+        append_num(out, s.end_verse());
+        return;
       default:
-        return full(s);
+        append_full(out, s);
+        return;
     }
   };
   // After verse_separator inside a group: the chapter is already written.
   // The start verse of a cross-chapter run is always written here.
   const auto short_form = [&](const Segment& s) {
     if (s.kind() == SegmentKind::VersesAcrossChapters) {
-      return num(s.start_verse()) + range + num(s.end_chapter()) + chapter_verse +
-             num(s.end_verse());
+      append_num(out, s.start_verse());
+      out += range;
+      append_num(out, s.end_chapter());
+      out += chapter_verse;
+      append_num(out, s.end_verse());
+      return;
     }
-    return verse_only(s);
+    verse_only(s);
   };
 
-  std::string out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Segment& s = list[i];
     if (i == 0) {
-      out += omit_chapter ? verse_only(s) : full(s);
+      omit_chapter ? verse_only(s) : append_full(out, s);
     } else if (omit_chapter) {
-      out += verse_separator + verse_only(s);
+      out += verse_separator;
+      verse_only(s);
     } else if (same_chapter_group(list[i - 1], s)) {
-      out += verse_separator + short_form(s);
+      out += verse_separator;
+      short_form(s);
     } else {
-      out += chapter_separator + full(s);
+      out += chapter_separator;
+      append_full(out, s);
     }
   }
-  return out;
 }
 
 std::optional<std::string> FormatOptions::passage(const Passage& p, const Books& books,
@@ -114,7 +158,12 @@ std::optional<std::string> FormatOptions::passage(const Passage& p, const Books&
                                                               : books.get_osis(p.book);
   if (name == nullptr) return std::nullopt;
   const bool single_chapter_book = verses != nullptr && verses->size() == 1;
-  return *name + book_separator + write(p.segments, single_chapter_book);
+  std::string out;
+  out.reserve(name->size() + book_separator.size() + 16 * p.segments.size());
+  out += *name;
+  out += book_separator;
+  append_segments(out, p.segments, single_chapter_book);
+  return out;
 }
 
 }  // namespace kavro

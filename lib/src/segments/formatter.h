@@ -55,6 +55,11 @@ struct FormatOptions {
 
   // One segment with its chapter, as it stands at the start of a group.
   std::string full(const Segment& segment) const;
+
+ private:
+  // write and full, appending to `out`.
+  void append_segments(std::string& out, const Segments& segments, bool single_chapter_book) const;
+  void append_full(std::string& out, const Segment& segment) const;
 };
 
 }  // namespace kavro

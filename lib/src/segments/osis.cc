@@ -125,6 +125,7 @@ std::optional<std::string> Passage::to_osis(const Books& books) const {
   if (code == nullptr) return std::nullopt;
   // Appended piece by piece into one string: no temporary per number.
   std::string out;
+  out.reserve(segments.size() * (2 * code->size() + 16));
   const auto number = [&out](int n) {
     char digits[16];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
