@@ -9,10 +9,8 @@
 
 namespace kavro::unicode {
 
-Decoded decode(std::string_view text, std::size_t pos) {
+Decoded decode_multibyte(std::string_view text, std::size_t pos) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto c0 = s[pos];
-  if (c0 < 0x80) return {c0, 1, true};
   int32_t i = static_cast<int32_t>(pos);
   const int32_t length = static_cast<int32_t>(text.size() > INT32_MAX ? INT32_MAX : text.size());
   UChar32 c;
@@ -58,7 +56,13 @@ bool is_valid_utf8(std::string_view text) {
   std::size_t pos = 0;
   const std::size_t n = text.size();
   while (pos < n) {
-    // Skip ASCII eight bytes at a time.
+    // Skip ASCII 32 bytes at a time, then eight at a time.
+    while (pos + 32 <= n) {
+      std::uint64_t w[4];
+      __builtin_memcpy(w, text.data() + pos, 32);
+      if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
+      pos += 32;
+    }
     while (pos + 8 <= n) {
       std::uint64_t w;
       __builtin_memcpy(&w, text.data() + pos, 8);

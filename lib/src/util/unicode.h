@@ -17,8 +17,16 @@ struct Decoded {
   bool valid;
 };
 
-// Decodes the character starting at byte `pos` (pos < text.size()).
-Decoded decode(std::string_view text, std::size_t pos);
+// decode for a character that is not ASCII.
+Decoded decode_multibyte(std::string_view text, std::size_t pos);
+
+// Decodes the character starting at byte `pos` (pos < text.size()). ASCII,
+// most of what the grammar and the matcher read, is answered inline.
+inline Decoded decode(std::string_view text, std::size_t pos) {
+  const auto c0 = static_cast<unsigned char>(text[pos]);
+  if (c0 < 0x80) return {c0, 1, true};
+  return decode_multibyte(text, pos);
+}
 
 // Decodes the character that ends just before byte `pos` (pos > 0).
 Decoded decode_before(std::string_view text, std::size_t pos);

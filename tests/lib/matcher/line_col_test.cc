@@ -32,7 +32,10 @@ TEST(LineIndex, LongTextsInAnyOrder) {
   const char pieces[] = {'\n', '\n', 'a', '\r', '\x0B', '\x8A', ' '};
   for (int round = 0; round < 200; ++round) {
     std::string text;
-    for (std::size_t i = rng() % 100; i > 0; --i) text += pieces[rng() % sizeof pieces];
+    // Some texts are long enough to need more than one round of the
+    // per-byte counters (255 blocks of sixteen bytes).
+    const std::size_t size = round % 10 == 0 ? 4000 + rng() % 8000 : rng() % 100;
+    for (std::size_t i = size; i > 0; --i) text += pieces[rng() % sizeof pieces];
     LineIndex lines(text);
     for (int ask = 0; ask < 8; ++ask) {
       const std::size_t offset = rng() % (text.size() + 1);
