@@ -12,6 +12,23 @@
 namespace kavro {
 
 std::string Books::normalize_book_name(std::string_view name) {
+  // ASCII names, what the search looks up for almost every candidate, are
+  // trimmed in place and lower-cased in one copy: lower-casing ASCII changes
+  // neither white space nor full stops, so the order of the steps does not
+  // matter there.
+  if (std::all_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const auto space = [](char c) { return unicode::is_white_space(static_cast<char32_t>(c)); };
+    while (!name.empty() && space(name.front())) name.remove_prefix(1);
+    while (!name.empty() && space(name.back())) name.remove_suffix(1);
+    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    while (!name.empty() && space(name.back())) name.remove_suffix(1);
+    std::string out(name);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+  }
   const std::string lower = unicode::to_lower(name);
   std::string_view s = unicode::trim_white_space(lower);
   while (!s.empty() && s.back() == '.') s.remove_suffix(1);

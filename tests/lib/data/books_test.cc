@@ -51,6 +51,7 @@ TEST(Books, NormalizeBookName) {
       {"GEN", "gen"},
       {"Gen . .", "gen ."},       // only the full stops at the very end go
       {"Gen.. \xC2\xA0", "gen"},  // trim, strip stops, trim again
+      {"\tGen.. \n", "gen"},      // the same in ASCII
       {"1  John", "1  john"},     // inner white space is kept
       {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"},  // final sigma
       {"\xC4\xB0", "i\xCC\x87"},  // capital I with dot: two characters
