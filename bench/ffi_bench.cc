@@ -107,13 +107,19 @@ void BM_FfiKavroNew(benchmark::State& state) {
 }
 BENCHMARK(BM_FfiKavroNew)->Unit(benchmark::kMicrosecond);
 
+// The full default data as one JSON text, as a host would give it.
+const std::string& full_data_json() {
+  static const std::string json =
+      "{\"books\":" + std::string(default_books_json()) +
+      ",\"genres\":" + std::string(default_genres_json()) +
+      ",\"chapter_verses\":" + std::string(default_chapter_verses_json()) + "}";
+  return json;
+}
+
 // A Kavro from the full default data given as JSON: every part read,
 // the book table and its patterns built anew.
 void BM_FfiKavroWithFullDataJson(benchmark::State& state) {
-  const auto json =
-      wire_string("{\"books\":" + std::string(default_books_json()) +
-                  ",\"genres\":" + std::string(default_genres_json()) +
-                  ",\"chapter_verses\":" + std::string(default_chapter_verses_json()) + "}");
+  const auto json = wire_string(full_data_json());
   for (auto _ : state) {
     KavroHandle* k = nullptr;
     FfiBuf error = boltffi_init_class_kavro_ffi_kavro_with_config(json.data(), json.size(), &k);
@@ -127,6 +133,27 @@ void BM_FfiKavroWithFullDataJson(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FfiKavroWithFullDataJson)->Unit(benchmark::kMillisecond);
+
+// The options builder given the same JSON: each build reads it anew.
+void BM_FfiKavroOptionsBuildFullDataJson(benchmark::State& state) {
+  const auto json = wire_string(full_data_json());
+  KavroOptionsHandle* empty = boltffi_init_class_kavro_ffi_kavro_options_create();
+  KavroOptionsHandle* options =
+      boltffi_method_class_kavro_ffi_kavro_options_data(empty, json.data(), json.size());
+  boltffi_release_class_kavro_ffi_kavro_options(empty);
+  for (auto _ : state) {
+    KavroHandle* k = nullptr;
+    FfiBuf error = boltffi_method_class_kavro_ffi_kavro_options_build(options, &k);
+    boltffi_free_buf(error);
+    if (k == nullptr) {
+      state.SkipWithError("the options with the default data JSON did not build");
+      break;
+    }
+    boltffi_release_class_kavro_ffi_kavro(k);
+  }
+  boltffi_release_class_kavro_ffi_kavro_options(options);
+}
+BENCHMARK(BM_FfiKavroOptionsBuildFullDataJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kavro::bench
