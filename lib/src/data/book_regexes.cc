@@ -167,7 +167,9 @@ Result<BookRegexes> BookRegexes::create(const std::vector<std::string>& names) {
     }
     *slots[i] = std::move(compiled).value();
   }
-  if (auto scanner = NameScanner::create(ordered)) {
+  // In the given order, so that NameScanner::index_of gives positions in
+  // `names`; the scanner's matches do not depend on the order.
+  if (auto scanner = NameScanner::create(names)) {
     out.candidate_scanner = std::make_shared<const NameScanner>(*std::move(scanner));
   }
   return out;

@@ -41,6 +41,7 @@ struct BookRegexes {
   std::shared_ptr<const Regex> whole_name_regex;
   std::shared_ptr<const Regex> reference_regex;
   // The candidate pattern as a scanner; null unless every name is ASCII.
+  // Its name positions are those of the names given to create.
   std::shared_ptr<const NameScanner> candidate_scanner;
 };
 

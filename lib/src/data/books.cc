@@ -97,7 +97,11 @@ Result<Books> Books::create(BooksInput books) {
 
   std::vector<std::string> names;
   names.reserve(t.id_by_name.size());
-  for (const auto& [name, id] : t.id_by_name) names.push_back(name);
+  t.id_by_name_position.reserve(t.id_by_name.size());
+  for (const auto& [name, id] : t.id_by_name) {
+    names.push_back(name);
+    t.id_by_name_position.push_back(id);
+  }
   auto regexes = BookRegexes::create(names);
   if (!regexes) return std::move(regexes).error();
   t.regexes = std::move(regexes).value();
@@ -105,7 +109,13 @@ Result<Books> Books::create(BooksInput books) {
 }
 
 std::optional<BookId> Books::search(std::string_view name) const {
-  const auto it = id_by_name.find(normalize_book_name(name));
+  const std::string key = normalize_book_name(name);
+  if (const NameScanner* scanner = regexes.candidate_scanner.get()) {
+    const std::optional<std::size_t> at = scanner->index_of(key);
+    if (!at || *at >= id_by_name_position.size()) return std::nullopt;
+    return id_by_name_position[*at];
+  }
+  const auto it = id_by_name.find(key);
   if (it == id_by_name.end()) return std::nullopt;
   return it->second;
 }

@@ -67,6 +67,9 @@ class Books {
   std::map<std::string, BookId> id_by_osis;
   std::set<std::string> ambiguous;
   BookRegexes regexes;
+  // The book of each search name, in id_by_name's order: the name positions
+  // of regexes.candidate_scanner, which search uses to look names up.
+  std::vector<BookId> id_by_name_position;
 };
 
 }  // namespace kavro

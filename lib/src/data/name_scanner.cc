@@ -15,6 +15,8 @@ constexpr unsigned char kKelvinLead = 0xE2;  // U+212A is E2 84 AA
 constexpr unsigned char kLongSLead = 0xC5;   // U+017F is C5 BF
 // The class of a fold lead byte: the character must be decoded first.
 constexpr std::uint8_t kFoldLead = 0xFF;
+// name_index_ of a node where no name ends.
+constexpr std::uint32_t kNoName = 0xFFFFFFFF;
 
 unsigned char fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
@@ -100,18 +102,22 @@ std::optional<NameScanner> NameScanner::create(const std::vector<std::string>& n
 
   s.next_.assign(s.classes_, 0);
   s.ends_name_.assign(1, 0);
-  for (const std::string& name : names) {
+  s.name_index_.assign(1, kNoName);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     std::size_t node = 0;
     for (const char ch : name) {
       const std::size_t slot = node * s.classes_ + s.class_[static_cast<unsigned char>(ch)];
       if (s.next_[slot] == 0) {
         s.next_[slot] = static_cast<std::uint32_t>(s.ends_name_.size());
         s.ends_name_.push_back(0);
+        s.name_index_.push_back(kNoName);
         s.next_.resize(s.next_.size() + s.classes_, 0);
       }
       node = s.next_[slot];
     }
     s.ends_name_[node] = 1;
+    s.name_index_[node] = static_cast<std::uint32_t>(i);
     const auto first = static_cast<unsigned char>(name[0]);
     s.may_start_[first] = s.may_start_[fold(first)] = true;
     if (fold(first) >= 'a' && fold(first) <= 'z') s.may_start_[fold(first) - 'a' + 'A'] = true;
@@ -200,6 +206,22 @@ std::optional<Span> NameScanner::find(std::string_view text, std::size_t from) c
 
 std::optional<Span> NameScanner::find_whole(std::string_view text, std::size_t from) const {
   return first_name<true>(text, from);
+}
+
+std::optional<std::size_t> NameScanner::index_of(std::string_view name) const {
+  std::size_t node = 0;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    // Exact bytes: an upper-case letter or a fold lead shares a class with
+    // a name character but is not one.
+    if (c >= 0x80 || (c >= 'A' && c <= 'Z')) return std::nullopt;
+    const std::uint8_t cls = class_[c];
+    if (cls == 0) return std::nullopt;
+    node = next_[node * classes_ + cls];
+    if (node == 0) return std::nullopt;
+  }
+  if (name_index_[node] == kNoName) return std::nullopt;
+  return name_index_[node];
 }
 
 }  // namespace kavro

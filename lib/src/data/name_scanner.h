@@ -46,6 +46,12 @@ class NameScanner {
   // captures. The span holds the name only, no full stop.
   std::optional<Span> find_whole(std::string_view text, std::size_t from) const;
 
+  // The position, in the list given to create, of the name that equals
+  // `name`; none when no name does. For lower-case names (search names are
+  // normalised): upper-case letters in `name` never match. A trie walk,
+  // which the book look-up uses instead of comparing strings.
+  std::optional<std::size_t> index_of(std::string_view name) const;
+
  private:
   // The end of the longest name that matches at `pos` (and, when `Whole`,
   // ends at an ASCII word boundary), or 0 for none. A template so that the
@@ -64,6 +70,9 @@ class NameScanner {
   std::size_t classes_ = 1;
   std::vector<std::uint32_t> next_;
   std::vector<std::uint8_t> ends_name_;  // by node: 1 where a name ends
+  // By node: the position of the name ending there in the list, or -1. Kept
+  // apart from ends_name_ so that the scan reads only the smaller table.
+  std::vector<std::uint32_t> name_index_;
   // The class of each byte (folded). The lead bytes of the Kelvin sign and
   // the long s get kFoldLead when k or s occurs in a name.
   std::array<std::uint8_t, 256> class_{};

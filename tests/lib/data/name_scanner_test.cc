@@ -48,6 +48,26 @@ TEST(NameScanner, OnlyForNonEmptyAsciiNames) {
   }
 }
 
+TEST(NameScanner, IndexOfIsExactMembership) {
+  const auto scanner = NameScanner::create({"gen", "1 john", "john", "k"});
+  ASSERT_TRUE(scanner.has_value());
+  const struct {
+    const char* name;
+    std::optional<std::size_t> want;
+  } kRows[] = {
+      {"gen", 0},
+      {"1 john", 1},
+      {"john", 2},
+      {"joh", {}},  // a prefix of a name only
+      {"johns", {}},
+      {"", {}},
+      {"Gen", {}},           // names are lower case; upper case never matches
+      {"\xE2\x84\xAA", {}},  // the Kelvin sign folds to k but is not "k"
+      {"k", 3},
+  };
+  for (const auto& r : kRows) EXPECT_EQ(scanner->index_of(r.name), r.want) << r.name;
+}
+
 TEST(NameScanner, FindsWhatTheCandidatePatternFinds) {
   // Names (normalised, so lower case) may hold word and non-word
   // characters; texts add upper case,
