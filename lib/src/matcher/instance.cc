@@ -65,8 +65,11 @@ bool book_case_is_plausible(std::string_view name) {
       continue;
     }
     if (!unicode::is_alphabetic(d.cp)) continue;
-    if (previous_lower && unicode::is_uppercase(d.cp)) return false;
-    previous_lower = unicode::is_lowercase(d.cp);
+    // Names are mostly ASCII: their letters need no property look-up.
+    const bool ascii = d.cp < 0x80;
+    const bool upper = ascii ? d.cp >= 'A' && d.cp <= 'Z' : unicode::is_uppercase(d.cp);
+    if (previous_lower && upper) return false;
+    previous_lower = ascii ? d.cp >= 'a' && d.cp <= 'z' : unicode::is_lowercase(d.cp);
   }
   return true;
 }
