@@ -22,6 +22,11 @@ TEST(KavroError, Messages) {
                                "c\\d\t'e f\r\0g"),
        "unknown book \"a\\u{7}b\\u{a0}c\\\\d\\t'e f\\r\""},
       {KavroError::UnknownBook(std::string("x\0y", 3)), "unknown book \"x\\0y\""},
+      // Ill-formed bytes from a C++ caller become U+FFFD: the message stays UTF-8.
+      {KavroError::UnknownBook("a\xFF"
+                               "b\xC3"),
+       "unknown book \"a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\""},
       // Combining acute accent (Grapheme_Extend) and a private-use character.
       {KavroError::UnknownBook("e\xCC\x81\xEE\x80\x80"), "unknown book \"e\\u{301}\\u{e000}\""},
       // C1 control, DEL, soft hyphen (Cf), line and paragraph separators,
