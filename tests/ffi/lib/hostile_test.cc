@@ -346,6 +346,7 @@ struct BigText {
   Call call;
   std::string_view head, unit;
   std::uint32_t count;  // list count of the result; for parse, 1 when a passage was read
+  std::size_t megabytes = 64;
 };
 
 class SixtyFourMegabytes : public Hostile, public ::testing::WithParamInterface<BigText> {};
@@ -353,7 +354,7 @@ class SixtyFourMegabytes : public Hostile, public ::testing::WithParamInterface<
 TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
   if (!kMeasured) GTEST_SKIP() << "64 MB texts run only in an optimised build without sanitizers";
   const BigText& row = GetParam();
-  const std::string text = wire_string(run_of(row.head, row.unit, std::size_t{64} << 20));
+  const std::string text = wire_string(run_of(row.head, row.unit, row.megabytes << 20));
   const auto start = std::chrono::steady_clock::now();
   std::string result;
   std::uint32_t count = 0;
@@ -382,14 +383,15 @@ TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
 INSTANTIATE_TEST_SUITE_P(
     Hostile, SixtyFourMegabytes,
     ::testing::Values(
-        BigText{Call::Search, "", "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 0},
+        BigText{Call::Search, "", "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 2'917'776},
         BigText{Call::Search, "John 1", ",1", 1}, BigText{Call::Search, "John 1:1", "; 3:1", 1},
         BigText{Call::Search, "John ", "1", 0}, BigText{Call::Search, "John ", "i", 0},
         BigText{Call::Search, "John 1", ",", 1}, BigText{Call::Search, "", "John ", 0},
         BigText{Call::Parse, "John 1", ",1", 1}, BigText{Call::Parse, "John ", "1", 0},
         BigText{Call::Parse, "John 1", "-", 1},
         BigText{Call::Complete, "", "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 0},
-        BigText{Call::Complete, "John 1", ",1", 1}, BigText{Call::Complete, "John 1", "-1", 0},
+        // Each of the ten proposals writes the whole reference again.
+        BigText{Call::Complete, "John 1", ",1", 1, 16}, BigText{Call::Complete, "John 1", "-1", 0},
         BigText{Call::Complete, "John ", "1", 0}, BigText{Call::Complete, "John ", "i", 0},
         BigText{Call::Complete, "John 1", ",", 0}));
 

@@ -145,7 +145,8 @@ std::optional<SuggestedSegments> suggest_segments(const BibleData& data, std::st
 }
 
 std::vector<Completion> segment_completions(const BibleData& data, std::string_view before,
-                                            const FormatOptions& format) {
+                                            const FormatOptions& format, std::size_t wanted,
+                                            const std::function<bool(const Completion&)>& counts) {
   std::vector<Completion> out;
   const std::optional<SuggestedSegments> suggested = suggest_segments(data, before);
   if (!suggested) return out;
@@ -158,6 +159,7 @@ std::vector<Completion> segment_completions(const BibleData& data, std::string_v
     out.push_back(
         Completion{*written, *written, suggested->book_start, before.size(),
                    candidate.is_chapter_level() ? CompletionKind::Chapter : CompletionKind::Verse});
+    if ((!counts || counts(out.back())) && --wanted == 0) break;
   }
   return out;
 }
