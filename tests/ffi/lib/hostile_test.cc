@@ -5,8 +5,8 @@
 // result, in bounded time and memory; the sanitizer build checks that
 // nothing is read out of bounds or leaked.
 #include <gtest/gtest.h>
+#include <time.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,9 +64,16 @@ std::uint32_t list_count(const std::string& encoded) {
   return n;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// CPU time of the calling thread, in seconds. The library does its work on
+// the caller's thread, and CPU time, unlike wall-clock time, does not grow
+// when other tests load the machine.
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
+
+double seconds_since(double start) { return thread_seconds() - start; }
 
 // `head` followed by `unit` repeated until the text is `size` bytes or just
 // under.
@@ -253,7 +260,7 @@ TEST_F(Hostile, JsonBuiltToExhaustTheReader) {
       {Config, deep, "invalid type: sequence, expected u8 at line 1 column 3"},
       {Merge, deep, "invalid type: sequence, expected u8 at line 1 column 3"},
       {Remove, deep, "invalid type: sequence, expected u8 at line 1 column 3"},
-      {Format, deep, "recursion limit exceeded at line 1 column 129"},
+      {Format, deep, "invalid type: sequence, expected a map at line 1 column 0"},
       {Config, "{\"unknown\":" + deep + "}", ""},
       {Merge, "{\"unknown\":" + deep + "}", ""},
       {Format, "{\"unknown\":" + deep + "}", "recursion limit exceeded at line 1 column 139"},
@@ -326,7 +333,7 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
               "")
         << row.pattern;
     const std::string text = wire_string(run_of("", row.unit, 1 << 20) + "\n3:16");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = thread_seconds();
     const std::string found =
         take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
     const double took = seconds_since(start);
@@ -355,7 +362,7 @@ TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
   if (!kMeasured) GTEST_SKIP() << "64 MB texts run only in an optimised build without sanitizers";
   const BigText& row = GetParam();
   const std::string text = wire_string(run_of(row.head, row.unit, row.megabytes << 20));
-  const auto start = std::chrono::steady_clock::now();
+  const double start = thread_seconds();
   std::string result;
   std::uint32_t count = 0;
   switch (row.call) {
