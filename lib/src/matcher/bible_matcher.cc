@@ -61,9 +61,10 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text) const {
   FilteredBibleMatches matches(filter_, data_);
   if (found.empty()) return std::move(matches).take();
   LineIndex lines(text);
+  std::size_t removals = 0;  // map_back's place: hits come in ascending order
   for (FoundPassage& f : found) {
-    const std::size_t start = searched.map_back(f.start);
-    const std::size_t end = searched.map_back(f.end);
+    const std::size_t start = searched.map_back(f.start, removals);
+    const std::size_t end = searched.map_back(f.end, removals);
     matches.try_add(BibleMatch{std::move(f.passage), start, end, lines.position(start)});
   }
   return std::move(matches).take();

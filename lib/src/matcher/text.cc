@@ -118,4 +118,13 @@ std::size_t SearchText::map_back(std::size_t offset) const {
   return offset + std::prev(it)->second;
 }
 
+std::size_t SearchText::map_back(std::size_t offset, std::size_t& hint) const {
+  // hint: the number of removals at positions up to the offset asked last.
+  std::size_t i = std::min(hint, offsets_.size());
+  while (i < offsets_.size() && offsets_[i].first <= offset) ++i;
+  while (i > 0 && offsets_[i - 1].first > offset) --i;
+  hint = i;
+  return i == 0 ? offset : offset + offsets_[i - 1].second;
+}
+
 }  // namespace kavro

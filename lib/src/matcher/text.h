@@ -51,6 +51,12 @@ class SearchText {
   // removal point maps past the removed bytes.
   std::size_t map_back(std::size_t offset) const;
 
+  // map_back for offsets that mostly come in ascending order, as a search's
+  // hits do: `hint` (0 before the first call) keeps the place in the
+  // removals between calls, so each call walks a few steps instead of
+  // searching them all. Any order gives the same answers, only more slowly.
+  std::size_t map_back(std::size_t offset, std::size_t& hint) const;
+
   // (position in the copy, bytes removed up to and including this removal),
   // ascending; empty when nothing was removed.
   const std::vector<std::pair<std::size_t, std::size_t>>& offsets() const { return offsets_; }

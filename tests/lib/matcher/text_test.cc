@@ -61,6 +61,12 @@ TEST(SearchText, MapsOffsetsBackPastEachRemoval) {
     std::size_t in, out;
   } kRows[] = {{0, 0}, {2, 2}, {3, 5}, {7, 9}, {9, 11}, {10, 14}, {11, 15}, {12, 16}};
   for (const auto& r : kRows) EXPECT_EQ(st.map_back(r.in), r.out) << r.in;
+  // The form with a place kept between calls, forwards and backwards.
+  std::size_t hint = 0;
+  for (const auto& r : kRows) EXPECT_EQ(st.map_back(r.in, hint), r.out) << r.in;
+  for (auto r = std::rbegin(kRows); r != std::rend(kRows); ++r) {
+    EXPECT_EQ(st.map_back(r->in, hint), r->out) << r->in;
+  }
 }
 
 }  // namespace
