@@ -14,6 +14,13 @@ void append_num(std::string& out, int n) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
+// Two numbers and the separator between them: "3:16", "16-18".
+void append_joined(std::string& out, int first, const std::string& separator, int second) {
+  append_num(out, first);
+  out += separator;
+  append_num(out, second);
+}
+
 // Neighbours that continue each other become one segment. Sums are in int:
 // a chapter or verse 255 has no successor and never joins.
 Segments joined_neighbours(const Segments& segments) {
@@ -59,16 +66,12 @@ std::string FormatOptions::full(const Segment& s) const {
 void FormatOptions::append_full(std::string& out, const Segment& s) const {
   switch (s.kind()) {
     case SegmentKind::Verse:
-      append_num(out, s.chapter());
-      out += chapter_verse;
-      append_num(out, s.verse());
+      append_joined(out, s.chapter(), chapter_verse, s.verse());
       return;
     case SegmentKind::VersesInChapter:
       append_num(out, s.chapter());
       out += chapter_verse;
-      append_num(out, s.start_verse());
-      out += range;
-      append_num(out, s.end_verse());
+      append_joined(out, s.start_verse(), range, s.end_verse());
       return;
     case SegmentKind::VersesAcrossChapters:
       append_num(out, s.start_chapter());
@@ -77,17 +80,13 @@ void FormatOptions::append_full(std::string& out, const Segment& s) const {
         append_num(out, s.start_verse());
       }
       out += range;
-      append_num(out, s.end_chapter());
-      out += chapter_verse;
-      append_num(out, s.end_verse());
+      append_joined(out, s.end_chapter(), chapter_verse, s.end_verse());
       return;
     case SegmentKind::FullChapter:
       append_num(out, s.chapter());
       return;
     case SegmentKind::ChapterRange:
-      append_num(out, s.start_chapter());
-      out += range;
-      append_num(out, s.end_chapter());
+      append_joined(out, s.start_chapter(), range, s.end_chapter());
       return;
   }
 }
@@ -111,9 +110,7 @@ void FormatOptions::append_segments(std::string& out, const Segments& segments,
         append_num(out, s.verse());
         return;
       case SegmentKind::VersesInChapter:
-        append_num(out, s.start_verse());
-        out += range;
-        append_num(out, s.end_verse());
+        append_joined(out, s.start_verse(), range, s.end_verse());
         return;
       default:
         append_full(out, s);
@@ -126,9 +123,7 @@ void FormatOptions::append_segments(std::string& out, const Segments& segments,
     if (s.kind() == SegmentKind::VersesAcrossChapters) {
       append_num(out, s.start_verse());
       out += range;
-      append_num(out, s.end_chapter());
-      out += chapter_verse;
-      append_num(out, s.end_verse());
+      append_joined(out, s.end_chapter(), chapter_verse, s.end_verse());
       return;
     }
     verse_only(s);
