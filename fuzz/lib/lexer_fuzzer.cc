@@ -38,12 +38,6 @@ std::string to_upper_ascii(std::string_view text) {
   return out;
 }
 
-bool on_boundary(std::string_view text, std::size_t offset, bool valid) {
-  if (offset == text.size()) return true;
-  if (!valid) return true;  // ill-formed text has no boundaries to keep
-  return (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
-}
-
 void check_lexer(std::string_view text) {
   const bool valid = kavro::unicode::is_valid_utf8(text);
   kavro::Lexer lexer(text);
@@ -64,7 +58,9 @@ void check_lexer(std::string_view text) {
       FUZZ_CHECK(kavro::punct_class_of(punct.symbol) == punct.punct_class);
     }
     FUZZ_CHECK(last_end <= start && start < end && end <= text.size());
-    FUZZ_CHECK(on_boundary(text, start, valid) && on_boundary(text, end, valid));
+    // Ill-formed text has no character boundaries to keep.
+    FUZZ_CHECK(!valid || (kavro::fuzz::on_char_boundary(text, start) &&
+                          kavro::fuzz::on_char_boundary(text, end)));
     FUZZ_CHECK(lexer.pos() <= text.size());
     last_end = end;
   }

@@ -18,10 +18,6 @@
 
 namespace {
 
-bool on_boundary(std::string_view text, std::size_t offset) {
-  return offset == text.size() || (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
-}
-
 void check_hits(const kavro::BibleMatcher& matcher, std::string_view text) {
   const std::vector<kavro::BibleMatch> hits = matcher.search(text);
   if (!kavro::unicode::is_valid_utf8(text)) {
@@ -31,7 +27,8 @@ void check_hits(const kavro::BibleMatcher& matcher, std::string_view text) {
   std::size_t last_end = 0;
   for (const kavro::BibleMatch& hit : hits) {
     FUZZ_CHECK(last_end <= hit.start && hit.start < hit.end && hit.end <= text.size());
-    FUZZ_CHECK(on_boundary(text, hit.start) && on_boundary(text, hit.end));
+    FUZZ_CHECK(kavro::fuzz::on_char_boundary(text, hit.start) &&
+               kavro::fuzz::on_char_boundary(text, hit.end));
     const auto lines = std::count(text.begin(), text.begin() + hit.start, '\n');
     FUZZ_CHECK(hit.line == static_cast<std::size_t>(lines) + 1);
     FUZZ_CHECK(matcher.data().books.get_name(hit.passage.book) != nullptr);
