@@ -33,14 +33,18 @@ std::vector<std::uint8_t> wire_string(Bytes text) {
 
 void release(FfiBuf buf) { boltffi_free_buf(buf); }
 
-// A handle out of a call with an error-record result: the handle on success,
-// else null (the error record is freed either way).
-template <class H>
-H* out_handle(FfiBuf error, H* handle) {
+// The result of a call with an `out` handle: an error record (freed here)
+// and no handle, the empty buffer and a handle, or for a bad argument the
+// empty buffer, no handle and a last-error message.
+void check_out(FfiBuf error, const void* handle) {
   const bool failed = error.len != 0;
   release(error);
-  FUZZ_CHECK(!failed || handle == nullptr);
-  return handle;
+  if (failed) FUZZ_CHECK(handle == nullptr);
+  if (failed || handle != nullptr) return;
+  FfiString message{nullptr, 0, 0};
+  boltffi_last_error_message(&message);
+  FUZZ_CHECK(message.len != 0);
+  boltffi_free_string(message);
 }
 
 std::size_t length_in(std::string_view text, std::uint32_t unit) {
@@ -137,11 +141,12 @@ KavroFormatHandle* build_format(Input& in) {
         next = boltffi_method_class_kavro_ffi_kavro_format_chapter_in_single_chapter_books(
             format, !chunk.empty());
         break;
-      case 4:
-        next = out_handle(boltffi_method_class_kavro_ffi_kavro_format_with_json(format, text.data(),
-                                                                                text.size(), &next),
-                          next);
+      case 4: {
+        const FfiBuf error = boltffi_method_class_kavro_ffi_kavro_format_with_json(
+            format, text.data(), text.size(), &next);
+        check_out(error, next);
         break;
+      }
     }
     if (next == nullptr) continue;
     boltffi_release_class_kavro_ffi_kavro_format(format);
@@ -233,9 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KavroHandle* configured = nullptr;
   if (in.u8() & 1) {
     const std::vector<std::uint8_t> config = wire_string(in.chunk());
-    configured = out_handle(
-        boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), &configured),
-        configured);
+    const FfiBuf error =
+        boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), &configured);
+    check_out(error, configured);
   }
   const KavroHandle* k = configured != nullptr ? configured : kDefault;
   for (int calls = 0; calls < 8 && !in.empty(); ++calls) call(k, in);
