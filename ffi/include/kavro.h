@@ -107,6 +107,7 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
 typedef struct KavroHandle KavroHandle;
 typedef struct KavroFormatHandle KavroFormatHandle;
 typedef struct KavroQueryHandle KavroQueryHandle;
+typedef struct KavroOptionsHandle KavroOptionsHandle;
 
 /* Kavro */
 KAVRO_API KavroHandle* boltffi_init_class_kavro_ffi_kavro_new(void) KAVRO_NOEXCEPT;
@@ -202,6 +203,34 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_format_with_json(
     const KavroFormatHandle* self, const uint8_t* json, size_t json_len,
     KavroFormatHandle** out) KAVRO_NOEXCEPT;
 KAVRO_API void boltffi_release_class_kavro_ffi_kavro_format(KavroFormatHandle* handle)
+    KAVRO_NOEXCEPT;
+
+/* KavroOptions: how a Kavro is built. JSON texts, the context book and the
+ * heading pattern are read only by build, every time it runs. */
+KAVRO_API KavroOptionsHandle* boltffi_init_class_kavro_ffi_kavro_options_create(void)
+    KAVRO_NOEXCEPT;
+/* The full reference data as JSON, replacing any given before. */
+KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_data(
+    const KavroOptionsHandle* self, const uint8_t* json, size_t json_len) KAVRO_NOEXCEPT;
+/* Data patches as JSON: all merges, in the order added, then all removals. */
+KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_merge_data(
+    const KavroOptionsHandle* self, const uint8_t* json, size_t json_len) KAVRO_NOEXCEPT;
+KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_remove_data(
+    const KavroOptionsHandle* self, const uint8_t* json, size_t json_len) KAVRO_NOEXCEPT;
+/* The book of bare references; it wins over a heading pattern. */
+KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_book(
+    const KavroOptionsHandle* self, const uint8_t* book, size_t book_len) KAVRO_NOEXCEPT;
+/* A heading pattern (PCRE2 syntax) in which every "{book}" stands for any
+ * book name; bare references take the book of the last heading. */
+KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading(
+    const KavroOptionsHandle* self, const uint8_t* pattern, size_t pattern_len) KAVRO_NOEXCEPT;
+/* A copy of the format's options; the format handle may be released after. */
+KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_format(
+    const KavroOptionsHandle* self, const KavroFormatHandle* format) KAVRO_NOEXCEPT;
+/* *out: a new Kavro handle; a failure is a configuration error record. */
+KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_options_build(
+    const KavroOptionsHandle* self, KavroHandle** out) KAVRO_NOEXCEPT;
+KAVRO_API void boltffi_release_class_kavro_ffi_kavro_options(KavroOptionsHandle* handle)
     KAVRO_NOEXCEPT;
 
 /* KavroQuery: names and passages are checked only when a Kavro uses the

@@ -38,6 +38,10 @@ std::string quote_debug(std::string_view text) {
           char buf[16];
           std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(d.cp));
           out += buf;
+        } else if (!d.valid) {
+          // Only a C++ caller can hand in ill-formed text; the message stays
+          // valid UTF-8 all the same.
+          out += "\xEF\xBF\xBD";
         } else {
           out.append(text.substr(pos, d.len));
         }

@@ -140,6 +140,10 @@ TEST(Runtime, CallbackError) {
       {wire({0xF0, 0x80, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {wire({0xED, 0xA0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {wire({0xC3, 0xA9}), "\xC3\xA9"},
+      // A four-byte sequence cut short is one maximal subpart, at the end
+      // of the message or before more text.
+      {wire({0xF0, 0x9F, 0x98}), "\xEF\xBF\xBD"},
+      {wire({0xF0, 0x9F, 0x98, 'x'}), "\xEF\xBF\xBDx"},
   };
   for (const auto& r : kRepairs) {
     EXPECT_EQ(callback(r.in.data(), r.in.size()), expect(r.want, static_cast<int>(r.want.size())))

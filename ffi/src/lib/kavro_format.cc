@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "segments/format_options_json.h"
+#include "util/json/reader.h"
 #include "util/json/value.h"
 
 namespace kavro::ffi {
@@ -15,6 +16,19 @@ KavroFormat changed(const KavroFormat& format, T FormatOptions::*field, T value)
   FormatOptions options = format.options();
   options.*field = std::move(value);
   return KavroFormat(std::move(options));
+}
+
+// The caller's object. A value of another type fails as soon as it is met,
+// before anything after it is looked at, and its message carries the
+// position like every other JSON failure here.
+Result<json::Value, json::JsonError> read_object(std::string_view text) {
+  json::Reader reader(text);
+  const std::optional<json::Kind> kind = reader.peek();
+  if (kind && *kind != json::Kind::Object) {
+    reader.fail_invalid_type("a map");
+    return reader.error();
+  }
+  return json::parse_value(text);
 }
 
 }  // namespace
@@ -48,13 +62,13 @@ KavroFormat KavroFormat::chapter_in_single_chapter_books(bool enabled) const {
 }
 
 Result<KavroFormat, KavroError> KavroFormat::with_json(std::string_view json) const {
-  auto overlay = json::parse_value(json);
+  auto overlay = read_object(json);
   if (!overlay.ok()) return KavroError::Config(overlay.error().text());
-  const json::Value::Object* keys = overlay->if_object();
-  if (keys == nullptr) return KavroError::Config(json::invalid_type(*overlay, "a map").text());
+  // read_object gives nothing but an object.
+  const json::Value::Object& keys = *overlay->if_object();
   json::Value merged = serialize(options_);
   // Only top-level keys are replaced; a value is never merged into another.
-  for (const auto& [key, value] : *keys) (*merged.if_object())[key] = value;
+  for (const auto& [key, value] : keys) (*merged.if_object())[key] = value;
   auto options = deserialize_format_options(merged);
   if (!options.ok()) return KavroError::Config(options.error().text());
   return KavroFormat(std::move(*options));

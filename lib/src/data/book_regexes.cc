@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/name_scanner.h"
 #include "util/regex.h"
 #include "util/unicode.h"
 
@@ -165,6 +166,9 @@ Result<BookRegexes> BookRegexes::create(const std::vector<std::string>& names) {
       return KavroError::InvalidData("book names do not form a regex: " + compiled.error().message);
     }
     *slots[i] = std::move(compiled).value();
+  }
+  if (auto scanner = NameScanner::create(ordered)) {
+    out.candidate_scanner = std::make_shared<const NameScanner>(*std::move(scanner));
   }
   return out;
 }

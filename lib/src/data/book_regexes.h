@@ -11,6 +11,10 @@
 // ASCII it is a prefix trie, which the engine scans about ten times faster
 // than a flat list of hundreds of names; otherwise it is the flat list.
 // Either may be embedded, inside a group, in other patterns.
+//
+// For ASCII names the candidate pattern also has a hand-written form,
+// `candidate_scanner`, that finds the same matches several times faster;
+// Books::candidates uses it where it exists.
 #pragma once
 
 #include <array>
@@ -23,7 +27,8 @@
 
 namespace kavro {
 
-class Regex;  // util/regex.h
+class Regex;        // util/regex.h
+class NameScanner;  // data/name_scanner.h
 
 struct BookRegexes {
   // Builds the patterns from the search names in byte order, or fails with
@@ -35,6 +40,8 @@ struct BookRegexes {
   std::shared_ptr<const Regex> candidate_regex;
   std::shared_ptr<const Regex> whole_name_regex;
   std::shared_ptr<const Regex> reference_regex;
+  // The candidate pattern as a scanner; null unless every name is ASCII.
+  std::shared_ptr<const NameScanner> candidate_scanner;
 };
 
 namespace detail {

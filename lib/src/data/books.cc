@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "data/name_scanner.h"
 #include "util/unicode.h"
 
 namespace kavro {
@@ -137,6 +138,16 @@ bool starts_reference(std::string_view text, std::size_t pos) {
 
 std::vector<Books::Candidate> Books::candidates(std::string_view text, Utf8 utf8) const {
   std::vector<Candidate> out;
+  if (const NameScanner* scanner = regexes.candidate_scanner.get()) {
+    if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return out;
+    // Names are never empty here, so every match moves the scan on.
+    std::size_t pos = 0;
+    while (const std::optional<Span> m = scanner->find(text, pos)) {
+      if (starts_reference(text, m->end)) out.push_back({m->start, m->end});
+      pos = m->end;
+    }
+    return out;
+  }
   if (!regexes.candidate_regex) return out;
   regexes.candidate_regex->for_each_match(text, utf8, [&](const Span& m) {
     if (starts_reference(text, m.end)) out.push_back({m.start, m.end});

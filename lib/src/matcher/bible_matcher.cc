@@ -60,7 +60,7 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text) const {
 
   FilteredBibleMatches matches(filter_, data_);
   if (found.empty()) return std::move(matches).take();
-  const LineIndex lines(text);
+  LineIndex lines(text);
   for (FoundPassage& f : found) {
     const std::size_t start = searched.map_back(f.start);
     const std::size_t end = searched.map_back(f.end);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/bible_data.h"
+#include "matcher/bare_reference.h"
 
 namespace kavro {
 
@@ -34,8 +35,7 @@ std::shared_ptr<const Regex> compile_fixed(const std::string& pattern) {
 }  // namespace
 
 const Regex& bare_reference_regex() {
-  static const std::shared_ptr<const Regex> regex =
-      compile_fixed(std::string(regex_syntax::kAsciiWordBoundary) + "\\d{1,3}[ \\t]*:[ \\t]*\\d");
+  static const std::shared_ptr<const Regex> regex = compile_fixed(detail::bare_reference_pattern());
   return *regex;
 }
 
@@ -89,21 +89,23 @@ std::vector<FoundPassage> BookContext::find_bare(
   // reference that matter are found by cursors that only move forward.
   std::size_t span = 0;
   std::size_t region = 0;
-  bare_reference_regex().for_each_match(text, Utf8::Trusted, [&](const Span& match) {
-    const std::size_t p = match.start;
+  // The scanner finds what bare_reference_regex() would, faster.
+  std::size_t pos = 0;
+  while (const std::optional<Span> match = detail::next_bare_reference(text, pos)) {
+    pos = match->end;
+    const std::size_t p = match->start;
     while (span < named_spans.size() && named_spans[span].second <= p) ++span;
-    if (span < named_spans.size() && named_spans[span].first <= p) return true;
-    if (!taken.empty() && taken.back().start <= p && p < taken.back().end) return true;
+    if (span < named_spans.size() && named_spans[span].first <= p) continue;
+    if (!taken.empty() && taken.back().start <= p && p < taken.back().end) continue;
     while (region + 1 < regions.size() && regions[region + 1].position <= p) ++region;
-    if (regions[region].position > p) return true;  // above the first heading
+    if (regions[region].position > p) continue;  // above the first heading
 
     const auto next = std::upper_bound(candidate_starts.begin(), candidate_starts.end(), p);
     const std::size_t end = next == candidate_starts.end() ? text.size() : *next;
     if (auto found = FoundPassage::find_bare(data, regions[region].book, text, p, end)) {
       taken.push_back(*std::move(found));
     }
-    return true;
-  });
+  }
   return taken;
 }
 

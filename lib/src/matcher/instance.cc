@@ -35,11 +35,12 @@ bool run_too_long(std::string_view text, std::size_t start) {
 
 // The measurement guard for a list that stopped at a separator without a
 // number ("3:5%", "3:16-18kg"): true when the text where the grammar stopped
-// holds digits glued to a letter or followed by a unit. It rejects the whole
-// reference, not only the node that stopped.
-bool is_measurement(std::string_view segment_text, const SegmentList& list) {
-  if (list.nodes.empty() || !list.nodes.back().is_incomplete()) return false;
-  std::string_view rest = segment_text.substr(std::min(list.end(), segment_text.size()));
+// (`end`, past the incomplete last node) holds digits glued to a letter or
+// followed by a unit. It rejects the whole reference, not only the node that
+// stopped.
+bool is_measurement(std::string_view segment_text, const SegmentNode& last, std::size_t end) {
+  if (!last.is_incomplete()) return false;
+  std::string_view rest = segment_text.substr(std::min(end, segment_text.size()));
   while (!rest.empty()) {
     const unicode::Decoded d = unicode::decode(rest, 0);
     if (!unicode::is_white_space(d.cp)) break;
@@ -65,8 +66,11 @@ bool book_case_is_plausible(std::string_view name) {
       continue;
     }
     if (!unicode::is_alphabetic(d.cp)) continue;
-    if (previous_lower && unicode::is_uppercase(d.cp)) return false;
-    previous_lower = unicode::is_lowercase(d.cp);
+    // Names are mostly ASCII: their letters need no property look-up.
+    const bool ascii = d.cp < 0x80;
+    const bool upper = ascii ? d.cp >= 'A' && d.cp <= 'Z' : unicode::is_uppercase(d.cp);
+    if (previous_lower && upper) return false;
+    previous_lower = ascii ? d.cp >= 'a' && d.cp <= 'z' : unicode::is_lowercase(d.cp);
   }
   return true;
 }
@@ -74,20 +78,31 @@ bool book_case_is_plausible(std::string_view name) {
 std::optional<FoundPassage::Resolved> FoundPassage::resolve(const BibleData& data, BookId book,
                                                             std::size_t segment_start,
                                                             std::string_view segment_text,
-                                                            const SegmentList& list) {
-  if (is_measurement(segment_text, list)) return std::nullopt;
+                                                            const SegmentNode& first,
+                                                            SegmentReader& reader) {
   const Resolver resolver{data.chapter_verses.get_chapter_verses(book)};
-  Resolution resolution = resolver.resolve(list.nodes);
-  if (resolution.consumed_nodes == 0) return std::nullopt;
-
+  NodeResolver stream(resolver);
   // The separator as parsed, also of a node the resolver shortened: a verse
   // dropped after '.' still makes the reference one written with '.'.
   std::optional<char32_t> separator;
-  for (std::size_t i = 0; i < resolution.consumed_nodes && i < list.nodes.size(); ++i) {
-    const SegmentNode& node = list.nodes[i];
-    if (!node.verse || !node.verse->number) continue;
+  const auto take = [&](const SegmentNode& node) {
+    const std::size_t used_before = stream.resolution().consumed_nodes;
+    stream.add(node);
+    if (stream.resolution().consumed_nodes == used_before) return;
+    if (!node.verse || !node.verse->number) return;
     if (separator != U':') separator = node.verse->separator.symbol;
+  };
+  // The whole list is read, past the nodes the resolver uses, for the last
+  // node that the measurement guard looks at; only that one is kept.
+  take(first);
+  std::optional<SegmentNode> last;
+  while (std::optional<SegmentNode> node = reader.next()) {
+    take(*node);
+    last = std::move(node);
   }
+  if (is_measurement(segment_text, last ? *last : first, reader.end())) return std::nullopt;
+  Resolution resolution = std::move(stream).take();
+  if (resolution.consumed_nodes == 0) return std::nullopt;
   return Resolved{FoundPassage{Passage{std::move(resolution.segments), book}, segment_start,
                                segment_start + resolution.end},
                   separator};
@@ -104,8 +119,11 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
 
   const std::size_t segment_end = next_start ? *next_start : text.size();
   const std::string_view segment_text = text.substr(candidate.end, segment_end - candidate.end);
-  const SegmentList list = SegmentList::parse(segment_text);
-  std::optional<Resolved> resolved = resolve(data, *book, candidate.end, segment_text, list);
+  SegmentReader reader(segment_text);
+  const std::optional<SegmentNode> first = reader.next();
+  if (!first) return std::nullopt;
+  std::optional<Resolved> resolved =
+      resolve(data, *book, candidate.end, segment_text, *first, reader);
   if (!resolved) return std::nullopt;
 
   const bool dot = name.back() == '.';
@@ -115,7 +133,7 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
     // an ambiguous name ("Is 40") is an ordinary word.
     if (data.books.ambiguous.contains(Books::normalize_book_name(name))) return std::nullopt;
   }
-  const NumberToken& head = list.nodes.front().head;
+  const NumberToken& head = first->head;
   bool accept;
   if (head.start != 0) {
     accept = true;  // something, normally a space, separates name and number
@@ -135,11 +153,12 @@ std::optional<FoundPassage> FoundPassage::find_bare(const BibleData& data, BookI
                                                     std::string_view text, std::size_t start,
                                                     std::size_t end) {
   const std::string_view slice = text.substr(start, end - start);
-  const SegmentList list = SegmentList::parse(slice);
-  if (list.nodes.empty()) return std::nullopt;
-  const std::optional<Part>& verse = list.nodes.front().verse;
+  SegmentReader reader(slice);
+  const std::optional<SegmentNode> first = reader.next();
+  if (!first) return std::nullopt;
+  const std::optional<Part>& verse = first->verse;
   if (!verse || verse->separator.symbol != U':') return std::nullopt;
-  std::optional<Resolved> resolved = resolve(data, book, start, slice, list);
+  std::optional<Resolved> resolved = resolve(data, book, start, slice, *first, reader);
   if (!resolved) return std::nullopt;
   return std::move(resolved->found);
 }

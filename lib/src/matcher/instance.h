@@ -38,12 +38,14 @@ struct FoundPassage {
                                           std::optional<std::size_t> next_start);
 
   struct Resolved;
-  // Resolves `list`, parsed from `segment_text` which starts at byte
-  // `segment_start` of the searched text, for `book`. None when the
+  // Resolves, for `book`, the segment list that `reader` reads from
+  // `segment_text` (which starts at byte `segment_start` of the searched
+  // text) and whose first node, `first`, it has already read. The nodes are
+  // taken one at a time and not kept, however long the list. None when the
   // measurement guard rejects it or no node resolves.
   static std::optional<Resolved> resolve(const BibleData& data, BookId book,
                                          std::size_t segment_start, std::string_view segment_text,
-                                         const SegmentList& list);
+                                         const SegmentNode& first, SegmentReader& reader);
 
   // A bare reference for `book` read from text[start, end): it needs a ':'
   // after its first chapter. No run guard, case test or ambiguity rule

@@ -1,26 +1,44 @@
-// The line table of a text (line_col.h).
+// The line index of a text (line_col.h).
 #include "matcher/line_col.h"
 
 #include <algorithm>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kavro {
 
-LineIndex::LineIndex(std::string_view text) {
-  line_starts_.push_back(0);
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  for (const char* p = begin; p < end;) {
-    const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (!hit) break;
-    p = static_cast<const char*>(hit) + 1;
-    line_starts_.push_back(static_cast<std::size_t>(p - begin));
+namespace {
+
+// The line feeds in bytes [from, to) of `text`, sixteen bytes at a time.
+std::size_t count_line_feeds(std::string_view text, std::size_t from, std::size_t to) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t count = 0;
+  std::size_t pos = from;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  for (; pos + 16 <= to; pos += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    count += static_cast<std::size_t>(
+        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)))));
   }
+#endif
+  for (; pos < to; ++pos) count += bytes[pos] == '\n';
+  return count;
 }
 
-std::size_t LineIndex::position(std::size_t offset) const {
-  return static_cast<std::size_t>(
-      std::upper_bound(line_starts_.begin(), line_starts_.end(), offset) - line_starts_.begin());
+}  // namespace
+
+std::size_t LineIndex::position(std::size_t offset) {
+  offset = std::min(offset, text_.size());
+  if (offset >= offset_) {
+    line_ += count_line_feeds(text_, offset_, offset);
+  } else {
+    line_ -= count_line_feeds(text_, offset, offset_);
+  }
+  offset_ = offset;
+  return line_;
 }
 
 }  // namespace kavro

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/unicode.h"
 
 namespace kavro {
@@ -24,11 +28,34 @@ std::size_t line_break_after(std::string_view text, std::size_t pos, std::size_t
   return i - pos;
 }
 
+// The first byte at or after `from` that may begin a hyphen: '-', or the
+// lead byte of U+00AD (C2) or of U+2010 (E2); text.size() when none.
+std::size_t next_hyphen_lead(std::string_view text, std::size_t from) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t pos = from;
+#if defined(__SSE2__)
+  for (; pos + 16 <= n; pos += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    const __m128i hit =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2))),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE2)))));
+    if (const int mask = _mm_movemask_epi8(hit)) return pos + __builtin_ctz(mask);
+  }
+#endif
+  for (; pos < n; ++pos) {
+    if (bytes[pos] == '-' || bytes[pos] == 0xC2 || bytes[pos] == 0xE2) return pos;
+  }
+  return n;
+}
+
 }  // namespace
 
 std::optional<HyphenationMatch> next_hyphenation(std::string_view text, std::size_t from) {
   const std::size_t n = text.size();
-  for (std::size_t pos = from; pos < n; ++pos) {
+  for (std::size_t pos = next_hyphen_lead(text, from); pos < n;
+       pos = next_hyphen_lead(text, pos + 1)) {
     const auto c = static_cast<unsigned char>(text[pos]);
     std::size_t hyphen_len = 0;
     bool soft = false;

@@ -11,9 +11,10 @@ std::optional<Passage> BibleData::parse(std::string_view text) const {
   const auto split = books.split_reference(text);
   if (!split) return std::nullopt;
   const auto [book, rest] = *split;
-  const SegmentList list = SegmentList::parse(rest);
+  // Node by node: a long list is never held whole.
+  SegmentReader reader(rest);
   const Resolver resolver{chapter_verses.get_chapter_verses(book)};
-  Resolution resolution = resolver.resolve(list.nodes);
+  Resolution resolution = resolver.resolve(reader);
   if (resolution.segments.empty()) return std::nullopt;
   return Passage{std::move(resolution.segments), book};
 }

@@ -135,56 +135,77 @@ bool Resolver::exists(const Segment& segment) const {
 }
 
 Resolution Resolver::resolve(std::span<const SegmentNode> nodes) const {
-  Resolution out;
-  const SegmentNode* previous_node = nullptr;
+  NodeResolver stream(*this);
   for (const SegmentNode& node : nodes) {
-    std::array<std::optional<Part> SegmentNode::*, 3> present{};
-    std::size_t present_count = 0;
-    for (auto member : kParts) {
-      if (node.*member) present[present_count++] = member;
-    }
-    const Segment* previous_segment = out.segments.empty() ? nullptr : &out.segments.back();
-
-    // The whole node first; then, from the last part back, the node cut
-    // before a part written after '.' (3.40 in running text may be the
-    // chapter 3 and a sentence's end) or before a range to a number of 255
-    // or more.
-    std::optional<SegmentNode> used;
-    std::optional<Segment> segment;
-    const auto attempt = [&](const SegmentNode& candidate) {
-      std::optional<Segment> made = resolve_node(candidate, previous_node, previous_segment);
-      if (!made) return false;
-      made = apply_following(candidate, *made);
-      if (!exists(*made)) return false;
-      used = candidate;
-      segment = made;
-      return true;
-    };
-    const bool whole = attempt(node);
-    for (std::size_t j = present_count; !used && j-- > 0;) {
-      const Part& part = *(node.*present[j]);
-      const bool cut = part.separator.symbol == U'.' || (present[j] == &SegmentNode::range &&
-                                                         part.number && part.number->value == 255);
-      if (!cut) continue;
-      SegmentNode candidate = node;
-      for (std::size_t k = j; k < present_count; ++k) (candidate.*present[k]).reset();
-      attempt(candidate);
-    }
-    if (!used) break;
-
-    // iii, 15: the chapter that the bare Roman numeral made gives way to the
-    // verse of that chapter.
-    if (previous_node && previous_node->is_bare_roman() && !used->head.is_roman && !used->verse &&
-        separator_of(*used) == U',' && !out.segments.empty()) {
-      out.segments.pop_back();
-    }
-    out.segments.push_back(*segment);
-    out.end = used->last_number().end;
-    ++out.consumed_nodes;
-    if (!whole) break;
-    previous_node = &node;
+    if (!stream.add(node)) break;
   }
-  return out;
+  return std::move(stream).take();
+}
+
+Resolution Resolver::resolve(SegmentReader& reader) const {
+  NodeResolver stream(*this);
+  while (const std::optional<SegmentNode> node = reader.next()) {
+    if (!stream.add(*node)) break;
+  }
+  return std::move(stream).take();
+}
+
+bool NodeResolver::add(const SegmentNode& node) {
+  if (ended_) return false;
+  std::array<std::optional<Part> SegmentNode::*, 3> present{};
+  std::size_t present_count = 0;
+  for (auto member : kParts) {
+    if (node.*member) present[present_count++] = member;
+  }
+  const SegmentNode* previous_node = previous_node_ ? &*previous_node_ : nullptr;
+  const Segment* previous_segment = out_.segments.empty() ? nullptr : &out_.segments.back();
+
+  // The whole node first; then, from the last part back, the node cut
+  // before a part written after '.' (3.40 in running text may be the
+  // chapter 3 and a sentence's end) or before a range to a number of 255
+  // or more.
+  std::optional<SegmentNode> used;
+  std::optional<Segment> segment;
+  const auto attempt = [&](const SegmentNode& candidate) {
+    std::optional<Segment> made =
+        resolver_.resolve_node(candidate, previous_node, previous_segment);
+    if (!made) return false;
+    made = resolver_.apply_following(candidate, *made);
+    if (!resolver_.exists(*made)) return false;
+    used = candidate;
+    segment = made;
+    return true;
+  };
+  const bool whole = attempt(node);
+  for (std::size_t j = present_count; !used && j-- > 0;) {
+    const Part& part = *(node.*present[j]);
+    const bool cut = part.separator.symbol == U'.' || (present[j] == &SegmentNode::range &&
+                                                       part.number && part.number->value == 255);
+    if (!cut) continue;
+    SegmentNode candidate = node;
+    for (std::size_t k = j; k < present_count; ++k) (candidate.*present[k]).reset();
+    attempt(candidate);
+  }
+  if (!used) {
+    ended_ = true;
+    return false;
+  }
+
+  // iii, 15: the chapter that the bare Roman numeral made gives way to the
+  // verse of that chapter.
+  if (previous_node && previous_node->is_bare_roman() && !used->head.is_roman && !used->verse &&
+      separator_of(*used) == U',' && !out_.segments.empty()) {
+    out_.segments.pop_back();
+  }
+  out_.segments.push_back(*segment);
+  out_.end = used->last_number().end;
+  ++out_.consumed_nodes;
+  if (!whole) {
+    ended_ = true;
+    return false;
+  }
+  previous_node_ = node;
+  return true;
 }
 
 }  // namespace kavro

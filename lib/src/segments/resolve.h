@@ -9,11 +9,17 @@
 // names exists and it runs forwards. Without verse counts nothing is
 // validated and segments stay as written. Reading stops at the first node
 // that does not resolve; nothing is an error.
+//
+// NodeResolver takes the nodes one at a time, straight from a SegmentReader,
+// and keeps only the previous one: resolving a list of millions of nodes
+// then costs its segments alone, and no node past the first one that does
+// not resolve is ever read.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>  // std::move
 
 #include "data/ids.h"
 #include "segments/grammar/tree.h"
@@ -36,6 +42,9 @@ struct Resolver {
   const ChapterVerses* verse_table = nullptr;
 
   Resolution resolve(std::span<const SegmentNode> nodes) const;
+  // The same for the nodes that `reader` reads, reading none past the first
+  // node that ends the resolution.
+  Resolution resolve(SegmentReader& reader) const;
 
   // The segment a node stands for after the previous node and segment (each
   // may be null), before "f"/"ff" and the existence check; none when a Roman
@@ -64,6 +73,26 @@ struct Resolver {
   // The verse count of a chapter; none for chapter 0, a chapter past the
   // table, or without a table.
   std::optional<int> verse_count(int chapter) const;
+};
+
+// Resolver::resolve one node at a time.
+class NodeResolver {
+ public:
+  explicit NodeResolver(const Resolver& resolver) : resolver_(resolver) {}
+
+  // Resolves the next node of the list. False once the resolution has ended
+  // (this node was not used, or was used shortened, which ends the list too):
+  // later nodes are then ignored.
+  bool add(const SegmentNode& node);
+
+  const Resolution& resolution() const { return out_; }
+  Resolution take() && { return std::move(out_); }
+
+ private:
+  Resolver resolver_;
+  Resolution out_;
+  std::optional<SegmentNode> previous_node_;  // the last node used whole
+  bool ended_ = false;
 };
 
 }  // namespace kavro

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ffi/exports.h"
 #include "ffi/last_error.h"
 #include "ffi/wire/wire_bytes.h"
 #include "kavro.h"
@@ -17,26 +18,14 @@ namespace kavro::ffi {
 namespace {
 
 using testing::Bytes;
+using testing::empty;
+using testing::str;
 using testing::take_message;
 using testing::wire;
-
-Bytes str(std::string_view text) {
-  Bytes out =
-      wire({static_cast<int>(text.size() & 0xFF), static_cast<int>(text.size() >> 8), 0, 0});
-  out.insert(out.end(), text.begin(), text.end());
-  return out;
-}
 
 // John 3:16 as a passage record: book 43, empty texts, one Verses segment.
 const Bytes kPassage = wire({43, 0, 0, 0, 0, 0,  0, 0, 0, 1, 0, 0, 0,  //
                              0,  0, 0, 0, 3, 16, 0, 0, 0, 0, 0});
-
-// A buffer result of a failed call: the empty buffer. Anything else is freed.
-bool empty(FfiBuf buf) {
-  const bool is_empty = buf.ptr == nullptr && buf.len == 0 && buf.cap == 0 && buf.align == 1;
-  boltffi_free_buf(buf);
-  return is_empty;
-}
 
 std::string text_of(const FfiBuf& buf) {
   return std::string(reinterpret_cast<const char*>(buf.ptr), buf.len);

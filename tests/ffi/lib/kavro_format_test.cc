@@ -44,8 +44,22 @@ TEST(KavroFormat, WithJsonFailuresAreConfigErrors) {
     EXPECT_EQ(got.error().kind, KavroError::Kind::Config) << json;
     EXPECT_FALSE(got.error().message.empty()) << json;
   }
-  EXPECT_EQ(KavroFormat::create().with_json("[]").error().message,
-            "invalid type: sequence, expected a map");
+  // A value other than an object fails while the text is read, so the
+  // message carries the reader's position like any other JSON failure.
+  const struct {
+    std::string json;
+    std::string message;
+  } kWrongType[] = {
+      {"[]", "invalid type: sequence, expected a map at line 1 column 0"},
+      {"1", "invalid type: integer `1`, expected a map at line 1 column 1"},
+      {"\n \"range\"", "invalid type: string \"range\", expected a map at line 2 column 8"},
+      {"null", "invalid type: null, expected a map at line 1 column 4"},
+      // The wrong type is met before the text after it.
+      {"[] x", "invalid type: sequence, expected a map at line 1 column 0"},
+  };
+  for (const auto& r : kWrongType) {
+    EXPECT_EQ(KavroFormat::create().with_json(r.json).error().message, r.message) << r.json;
+  }
 }
 
 }  // namespace

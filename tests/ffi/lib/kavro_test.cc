@@ -105,6 +105,20 @@ TEST(Kavro, SearchConvertsOffsetsLinesAndColumns) {
   EXPECT_EQ(first[0].passage, *defaults().parse("John 3:16", BookStyle::Name));
 }
 
+TEST(Kavro, SearchDropsHitsItCannotWriteInItsBookStyle) {
+  // Alpha has no OSIS code, so an object that writes OSIS cannot make its
+  // record; the Beta hit keeps its own offsets.
+  FormatOptions osis = FormatOptions::defaults();
+  osis.book = BookStyle::Osis;
+  const Kavro k(two_books().matcher(), osis);
+  const auto found = k.search("Alpha 1:1 Beta 2:3", OffsetUnit::Bytes);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].passage.text, "Bet 2:3");
+  EXPECT_EQ(found[0].start, 10u);
+  EXPECT_EQ(found[0].column, 11u);
+  EXPECT_EQ(two_books().search("Alpha 1:1 Beta 2:3", OffsetUnit::Bytes).size(), 2u);
+}
+
 TEST(Kavro, QueryFailuresComeInListOrder) {
   const KavroQuery q = KavroQuery::create();
   const struct {

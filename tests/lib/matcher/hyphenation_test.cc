@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "matcher/text.h"
+#include "testing/scans.h"
 #include "util/regex.h"
 
 namespace kavro {
 namespace {
 
 std::vector<Span> scanner_matches(std::string_view text) {
-  std::vector<Span> out;
-  std::size_t pos = 0;
-  while (auto m = detail::next_hyphenation(text, pos)) {
-    out.push_back({m->start, m->end});
-    pos = m->end;
-  }
-  return out;
+  return test_support::all_matches(text, detail::next_hyphenation);
 }
 
 TEST(Hyphenation, ScannerFindsWhatThePatternFinds) {
@@ -30,7 +25,7 @@ TEST(Hyphenation, ScannerFindsWhatThePatternFinds) {
       "-", "\xE2\x80\x90", "\xC2\xAD", " ", "\t", "\r", "\n", "a", "1", "\xC3\xA9", "\xE2\x80\x91"};
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-  std::uniform_int_distribution<int> length(0, 12);
+  std::uniform_int_distribution<int> length(0, 40);  // past one 16-byte block
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     for (int i = length(rng); i > 0; --i) text += pieces[pick(rng)];

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 namespace kavro {
 namespace {
 
@@ -17,6 +21,26 @@ TEST(LineIndex, OnlyLineFeedsEndLines) {
       {"a\n\n\nb", 4, 4},
   };
   for (const auto& r : kRows) EXPECT_EQ(LineIndex(r.text).position(r.offset), r.line) << r.text;
+}
+
+// Long texts go through the block count, and offsets may be asked in any
+// order: every answer must be one more than the line feeds before it, also
+// next to bytes that differ from a line feed in one bit and across block
+// edges.
+TEST(LineIndex, LongTextsInAnyOrder) {
+  std::mt19937 rng(9);
+  const char pieces[] = {'\n', '\n', 'a', '\r', '\x0B', '\x8A', ' '};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (std::size_t i = rng() % 100; i > 0; --i) text += pieces[rng() % sizeof pieces];
+    LineIndex lines(text);
+    for (int ask = 0; ask < 8; ++ask) {
+      const std::size_t offset = rng() % (text.size() + 1);
+      const auto want = static_cast<std::size_t>(
+          1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+      ASSERT_EQ(lines.position(offset), want) << testing::PrintToString(text) << " @" << offset;
+    }
+  }
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ TEST(Coverage, Verses) {
          return p;
        }()},
       {"chapter 0", {Segment::full_chapter(0)}, &kJohnVerses, {}},
+      // A start verse past its chapter lists nothing there, and the run goes on.
+      {"start past its chapter", {across(3, 40, 4, 2)}, &kJohnVerses, {{4, 1}, {4, 2}}},
       {"verse 255", {in(1, 254, 255)}, &kJohnVerses, {{1, 254}, {1, 255}}},
   };
   for (const auto& r : kRows) EXPECT_EQ(john(r.segs).verses(r.table), r.want) << r.name;

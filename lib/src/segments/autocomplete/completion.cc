@@ -4,6 +4,7 @@
 #include "segments/autocomplete/completion.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "segments/autocomplete/books.h"
 #include "segments/autocomplete/segments.h"
@@ -55,14 +56,21 @@ std::vector<Completion> complete(const BibleData& data, std::string_view text, s
       }
     }
   }
-  std::vector<Completion> segments = segment_completions(data, before, format);
-  out.insert(out.end(), std::make_move_iterator(segments.begin()),
-             std::make_move_iterator(segments.end()));
-
-  std::erase_if(out, [&](const Completion& c) {
+  // Proposals that would change nothing go; the limit then keeps the first.
+  const auto changes_nothing = [&](const Completion& c) {
     return trim_end_white_space(c.insert_text) ==
            trim_end_white_space(text.substr(c.start, c.end - c.start));
-  });
+  };
+  std::erase_if(out, changes_nothing);
+  const std::size_t limit = options.limit.value_or(std::numeric_limits<std::size_t>::max());
+  if (out.size() < limit) {
+    std::vector<Completion> segments =
+        segment_completions(data, before, format, limit - out.size(),
+                            [&](const Completion& c) { return !changes_nothing(c); });
+    std::erase_if(segments, changes_nothing);
+    out.insert(out.end(), std::make_move_iterator(segments.begin()),
+               std::make_move_iterator(segments.end()));
+  }
   if (options.limit && *options.limit < out.size()) out.resize(*options.limit);
   return out;
 }

@@ -5,8 +5,6 @@
 // give it, so that a proposal reads back as the passage it shows.
 #include "segments/autocomplete/segments.h"
 
-#include <span>
-
 #include "data/bible_data.h"
 #include "segments/autocomplete/incomplete.h"
 #include "segments/formatter.h"
@@ -84,29 +82,43 @@ std::optional<SuggestedSegments> suggest_segments(const BibleData& data, std::st
   if (!book) return std::nullopt;
 
   const std::string_view rest = before.substr(name->end);
-  const SegmentList list = SegmentList::parse(rest);
-  if (!unicode::trim_white_space(rest.substr(list.end())).empty()) return std::nullopt;
-
-  // The complete nodes, and the node being typed (none after a trailing
-  // separator or when nothing is typed yet).
-  std::span<const SegmentNode> complete(list.nodes);
-  const SegmentNode* typed = nullptr;
-  std::optional<char32_t> separator;
-  if (list.trailing) {
-    separator = list.trailing->symbol;
-  } else if (!list.nodes.empty()) {
-    typed = &list.nodes.back();
-    complete = complete.first(complete.size() - 1);
-    if (typed->separator) separator = typed->separator->symbol;
-  }
-  const IncompleteSegment incomplete{typed ? shape_of(*typed) : IncompleteSegment::Number{}};
-
   const ChapterVerses* table = data.chapter_verses.get_chapter_verses(*book);
   if (table == nullptr) return std::nullopt;
   const Resolver resolver{table};
-  Segments resolved = resolver.resolve(complete).segments;
 
-  const SegmentNode* previous_node = complete.empty() ? nullptr : &complete.back();
+  // The list is read node by node, one node behind, so that the last node
+  // (the one being typed) is known when the list ends; the complete nodes
+  // before it go to the resolver as they come and are not kept.
+  SegmentReader reader(rest);
+  NodeResolver complete(resolver);
+  std::optional<SegmentNode> before_last;
+  std::optional<SegmentNode> last_node;
+  while (std::optional<SegmentNode> node = reader.next()) {
+    if (last_node) {
+      complete.add(*last_node);
+      before_last = std::move(last_node);
+    }
+    last_node = std::move(node);
+  }
+  if (!unicode::trim_white_space(rest.substr(reader.end())).empty()) return std::nullopt;
+
+  // The node being typed: none after a trailing separator (the last node is
+  // then complete too) or when nothing is typed yet.
+  const SegmentNode* typed = nullptr;
+  const SegmentNode* previous_node = nullptr;
+  std::optional<char32_t> separator;
+  if (reader.trailing()) {
+    separator = reader.trailing()->symbol;
+    if (last_node) complete.add(*last_node);
+    previous_node = last_node ? &*last_node : nullptr;
+  } else if (last_node) {
+    typed = &*last_node;
+    if (typed->separator) separator = typed->separator->symbol;
+    previous_node = before_last ? &*before_last : nullptr;
+  }
+  const IncompleteSegment incomplete{typed ? shape_of(*typed) : IncompleteSegment::Number{}};
+  Segments resolved = std::move(complete).take().segments;
+
   const Segment* previous_segment = resolved.empty() ? nullptr : &resolved.back();
   std::optional<std::uint8_t> context =
       resolver.next_verse_chapter(separator, previous_node, previous_segment);
@@ -133,7 +145,8 @@ std::optional<SuggestedSegments> suggest_segments(const BibleData& data, std::st
 }
 
 std::vector<Completion> segment_completions(const BibleData& data, std::string_view before,
-                                            const FormatOptions& format) {
+                                            const FormatOptions& format, std::size_t wanted,
+                                            const std::function<bool(const Completion&)>& counts) {
   std::vector<Completion> out;
   const std::optional<SuggestedSegments> suggested = suggest_segments(data, before);
   if (!suggested) return out;
@@ -146,6 +159,7 @@ std::vector<Completion> segment_completions(const BibleData& data, std::string_v
     out.push_back(
         Completion{*written, *written, suggested->book_start, before.size(),
                    candidate.is_chapter_level() ? CompletionKind::Chapter : CompletionKind::Verse});
+    if ((!counts || counts(out.back())) && --wanted == 0) break;
   }
   return out;
 }

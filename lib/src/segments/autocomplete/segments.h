@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,8 +36,13 @@ struct SuggestedSegments {
 std::optional<SuggestedSegments> suggest_segments(const BibleData& data, std::string_view before);
 
 // The candidates written out, kept when their last number continues the
-// digits typed at the end of `before`.
-std::vector<Completion> segment_completions(const BibleData& data, std::string_view before,
-                                            const FormatOptions& format);
+// digits typed at the end of `before`. Writing stops once `wanted` of them
+// pass `counts` (all count when it is empty): every proposal repeats the
+// whole reference, which may be megabytes long, so a caller that keeps only
+// the first few should not pay for the rest.
+std::vector<Completion> segment_completions(
+    const BibleData& data, std::string_view before, const FormatOptions& format,
+    std::size_t wanted = std::numeric_limits<std::size_t>::max(),
+    const std::function<bool(const Completion&)>& counts = {});
 
 }  // namespace kavro

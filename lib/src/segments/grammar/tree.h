@@ -3,9 +3,11 @@
 // parts, over the lexer's tokens (lexer.h) with one token of look-ahead.
 //
 // Numbers stay tokens with their offsets; the resolver (resolve.h) decides
-// what they mean. Nothing fails: reading stops at the first token that does
-// not fit, and where it stopped stays visible (a last part without a number,
-// `trailing`, `end()`) because completion and the matcher decide on it.
+// what they mean. SegmentReader yields the nodes one at a time, so that a
+// caller that looks at each node once keeps none of them: a list of millions
+// of nodes ("1,1,1,...") then costs no memory. SegmentList holds them all. Nothing fails: reading
+// stops at the first token that does not fit, and where it stopped stays visible (a last part
+// without a number, `trailing`, `end()`) because completion and the matcher decide on it.
 //
 // A node has the shape head [verse] [range [range_verse]]:
 // - `range` is present only if `verse` is absent or has its number;
@@ -47,6 +49,33 @@ struct SegmentNode {
   const NumberToken& last_number() const;
   // Whether some part is present without its number (where reading stopped).
   bool is_incomplete() const;
+};
+
+// The grammar as a stream of nodes, read lazily from the text.
+class SegmentReader {
+ public:
+  explicit SegmentReader(std::string_view text) : lexer_(text) {}
+
+  // The next node, or none when the list has ended; none again on every
+  // later call.
+  std::optional<SegmentNode> next();
+
+  // Once the list has ended: the separator read after the last complete node
+  // with no number after it.
+  const std::optional<PunctToken>& trailing() const { return trailing_; }
+  // Byte offset just past what the grammar used so far (see SegmentList::end).
+  std::size_t end() const { return trailing_ ? trailing_->end : end_; }
+
+ private:
+  std::optional<Token> next_token();
+  std::optional<Part> take_part(PunctClass wanted);
+
+  Lexer lexer_;
+  std::optional<Token> held_;          // the one token read but not yet used
+  std::optional<PunctToken> pending_;  // the list separator before the next node
+  std::optional<PunctToken> trailing_;
+  std::size_t end_ = 0;
+  bool ended_ = false;
 };
 
 struct SegmentList {
