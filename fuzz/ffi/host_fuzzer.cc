@@ -1,5 +1,6 @@
 // The exported C functions, called as a host calls them, in sequences the
-// input describes (input.h): an optional configuration, then up to eight
+// input describes (input.h): the default, a JSON configuration or options
+// built step by step (data, patches, context, format), then up to eight
 // calls of the Kavro class with text, passages, formats and queries built
 // from the input. Nothing may crash or leak: every buffer and handle a call
 // returns is freed here, a bad argument is a value, and search hits lie in
@@ -155,6 +156,50 @@ KavroFormatHandle* build_format(Input& in) {
   return format;
 }
 
+KavroOptionsHandle* build_options(Input& in) {
+  KavroOptionsHandle* options = boltffi_init_class_kavro_ffi_kavro_options_create();
+  for (int steps = in.u8() % 5; steps > 0; --steps) {
+    const std::uint8_t op = in.u8() % 6;
+    if (op == 5) {
+      KavroFormatHandle* format = build_format(in);
+      KavroOptionsHandle* next =
+          boltffi_method_class_kavro_ffi_kavro_options_format(options, format);
+      boltffi_release_class_kavro_ffi_kavro_format(format);
+      FUZZ_CHECK(next != nullptr);
+      boltffi_release_class_kavro_ffi_kavro_options(options);
+      options = next;
+      continue;
+    }
+    const std::vector<std::uint8_t> text = wire_string(in.chunk());
+    KavroOptionsHandle* next = nullptr;
+    switch (op) {
+      case 0:
+        next = boltffi_method_class_kavro_ffi_kavro_options_data(options, text.data(), text.size());
+        break;
+      case 1:
+        next = boltffi_method_class_kavro_ffi_kavro_options_merge_data(options, text.data(),
+                                                                       text.size());
+        break;
+      case 2:
+        next = boltffi_method_class_kavro_ffi_kavro_options_remove_data(options, text.data(),
+                                                                        text.size());
+        break;
+      case 3:
+        next = boltffi_method_class_kavro_ffi_kavro_options_context_book(options, text.data(),
+                                                                         text.size());
+        break;
+      case 4:
+        next = boltffi_method_class_kavro_ffi_kavro_options_context_heading(options, text.data(),
+                                                                            text.size());
+        break;
+    }
+    if (next == nullptr) continue;
+    boltffi_release_class_kavro_ffi_kavro_options(options);
+    options = next;
+  }
+  return options;
+}
+
 void call(const KavroHandle* k, Input& in) {
   const std::uint8_t op = in.u8() % 10;
   const std::uint8_t arg = in.u8();
@@ -236,11 +281,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in({data, size});
 
   KavroHandle* configured = nullptr;
-  if (in.u8() & 1) {
-    const std::vector<std::uint8_t> config = wire_string(in.chunk());
-    const FfiBuf error =
-        boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), &configured);
-    check_out(error, configured);
+  switch (in.u8() % 3) {
+    case 1: {
+      const std::vector<std::uint8_t> config = wire_string(in.chunk());
+      const FfiBuf error =
+          boltffi_init_class_kavro_ffi_kavro_with_config(config.data(), config.size(), &configured);
+      check_out(error, configured);
+      break;
+    }
+    case 2: {
+      KavroOptionsHandle* options = build_options(in);
+      const FfiBuf error = boltffi_method_class_kavro_ffi_kavro_options_build(options, &configured);
+      check_out(error, configured);
+      boltffi_release_class_kavro_ffi_kavro_options(options);
+      break;
+    }
   }
   const KavroHandle* k = configured != nullptr ? configured : kDefault;
   for (int calls = 0; calls < 8 && !in.empty(); ++calls) call(k, in);
