@@ -69,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t line_end = std::min(text.find('\n'), text.size());
   const std::vector<std::string> names = split_names(text.substr(0, line_end));
   text.remove_prefix(std::min(line_end + 1, text.size()));
+  // Without names the book table searches with the scanner alone (which
+  // finds nothing), while the empty alternation matches everywhere.
+  if (names.empty()) return 0;
   const auto built = kavro::BookRegexes::create(names);
   if (!built || built->candidate_scanner == nullptr) return 0;
   const kavro::NameScanner& scanner = *built->candidate_scanner;
