@@ -80,124 +80,117 @@ void check_matches(FfiBuf buf, Bytes text, std::uint32_t unit) {
   FUZZ_CHECK(r.ok() && r.remaining() == 0);
 }
 
-KavroQueryHandle* build_query(Input& in) {
-  KavroQueryHandle* query = boltffi_init_class_kavro_ffi_kavro_query_create();
-  for (int steps = in.u8() % 4; steps > 0; --steps) {
-    const std::uint8_t op = in.u8() % 7;
-    const Bytes chunk = in.chunk();
-    const std::vector<std::uint8_t> name = wire_string(chunk);
-    const std::uint32_t testament = chunk.empty() ? 0 : chunk[0] % 3;
-    KavroQueryHandle* next = nullptr;
-    switch (op) {
-      case 0:
-        next = boltffi_method_class_kavro_ffi_kavro_query_testament(query, testament);
-        break;
-      case 1:
-        next = boltffi_method_class_kavro_ffi_kavro_query_exclude_testament(query, testament);
-        break;
-      case 2:
-        next = boltffi_method_class_kavro_ffi_kavro_query_genre(query, name.data(), name.size());
-        break;
-      case 3:
-        next = boltffi_method_class_kavro_ffi_kavro_query_exclude_book(query, name.data(),
-                                                                       name.size());
-        break;
-      case 4:
-        next = boltffi_method_class_kavro_ffi_kavro_query_book(query, name.data(), name.size());
-        break;
-      case 5:
-        next = boltffi_method_class_kavro_ffi_kavro_query_inside(query, chunk.data(), chunk.size());
-        break;
-      case 6:
-        next = boltffi_method_class_kavro_ffi_kavro_query_any_overlap(query, chunk.data(),
-                                                                      chunk.size());
-        break;
-    }
-    if (next == nullptr) continue;  // a bad argument leaves the query as it was
-    boltffi_release_class_kavro_ffi_kavro_query(query);
-    query = next;
+// A builder chain: up to `max_steps - 1` steps, each a method call that
+// returns a new handle from the current one; a step that returns null (a
+// bad argument) leaves the current handle as it was. Every handle replaced
+// is released.
+template <class H, class Step>
+H* build(H* handle, Input& in, int max_steps, void (*release_handle)(H*), Step&& step) {
+  for (int steps = in.u8() % max_steps; steps > 0; --steps) {
+    H* next = step(static_cast<const H*>(handle));
+    if (next == nullptr) continue;
+    release_handle(handle);
+    handle = next;
   }
-  return query;
+  return handle;
+}
+
+KavroQueryHandle* build_query(Input& in) {
+  return build(
+      boltffi_init_class_kavro_ffi_kavro_query_create(), in, 4,
+      boltffi_release_class_kavro_ffi_kavro_query,
+      [&](const KavroQueryHandle* query) -> KavroQueryHandle* {
+        const std::uint8_t op = in.u8() % 7;
+        const Bytes chunk = in.chunk();
+        const std::vector<std::uint8_t> name = wire_string(chunk);
+        const std::uint32_t testament = chunk.empty() ? 0 : chunk[0] % 3;
+        switch (op) {
+          case 0:
+            return boltffi_method_class_kavro_ffi_kavro_query_testament(query, testament);
+          case 1:
+            return boltffi_method_class_kavro_ffi_kavro_query_exclude_testament(query, testament);
+          case 2:
+            return boltffi_method_class_kavro_ffi_kavro_query_genre(query, name.data(),
+                                                                    name.size());
+          case 3:
+            return boltffi_method_class_kavro_ffi_kavro_query_exclude_book(query, name.data(),
+                                                                           name.size());
+          case 4:
+            return boltffi_method_class_kavro_ffi_kavro_query_book(query, name.data(), name.size());
+          case 5:
+            return boltffi_method_class_kavro_ffi_kavro_query_inside(query, chunk.data(),
+                                                                     chunk.size());
+          default:
+            return boltffi_method_class_kavro_ffi_kavro_query_any_overlap(query, chunk.data(),
+                                                                          chunk.size());
+        }
+      });
 }
 
 KavroFormatHandle* build_format(Input& in) {
-  KavroFormatHandle* format = boltffi_init_class_kavro_ffi_kavro_format_create();
-  for (int steps = in.u8() % 4; steps > 0; --steps) {
-    const std::uint8_t op = in.u8() % 5;
-    const Bytes chunk = in.chunk();
-    const std::vector<std::uint8_t> text = wire_string(chunk);
-    KavroFormatHandle* next = nullptr;
-    switch (op) {
-      case 0:
-        next = boltffi_method_class_kavro_ffi_kavro_format_book(format,
-                                                                chunk.empty() ? 0 : chunk[0] % 4);
-        break;
-      case 1:
-        next = boltffi_method_class_kavro_ffi_kavro_format_range(format, text.data(), text.size());
-        break;
-      case 2:
-        next = boltffi_method_class_kavro_ffi_kavro_format_join_adjacent(format, !chunk.empty());
-        break;
-      case 3:
-        next = boltffi_method_class_kavro_ffi_kavro_format_chapter_in_single_chapter_books(
-            format, !chunk.empty());
-        break;
-      case 4: {
-        const FfiBuf error = boltffi_method_class_kavro_ffi_kavro_format_with_json(
-            format, text.data(), text.size(), &next);
-        check_out(error, next);
-        break;
-      }
-    }
-    if (next == nullptr) continue;
-    boltffi_release_class_kavro_ffi_kavro_format(format);
-    format = next;
-  }
-  return format;
+  return build(
+      boltffi_init_class_kavro_ffi_kavro_format_create(), in, 4,
+      boltffi_release_class_kavro_ffi_kavro_format,
+      [&](const KavroFormatHandle* format) -> KavroFormatHandle* {
+        const std::uint8_t op = in.u8() % 5;
+        const Bytes chunk = in.chunk();
+        const std::vector<std::uint8_t> text = wire_string(chunk);
+        switch (op) {
+          case 0:
+            return boltffi_method_class_kavro_ffi_kavro_format_book(
+                format, chunk.empty() ? 0 : chunk[0] % 4);
+          case 1:
+            return boltffi_method_class_kavro_ffi_kavro_format_range(format, text.data(),
+                                                                     text.size());
+          case 2:
+            return boltffi_method_class_kavro_ffi_kavro_format_join_adjacent(format,
+                                                                             !chunk.empty());
+          case 3:
+            return boltffi_method_class_kavro_ffi_kavro_format_chapter_in_single_chapter_books(
+                format, !chunk.empty());
+          default: {
+            KavroFormatHandle* next = nullptr;
+            const FfiBuf error = boltffi_method_class_kavro_ffi_kavro_format_with_json(
+                format, text.data(), text.size(), &next);
+            check_out(error, next);
+            return next;
+          }
+        }
+      });
 }
 
 KavroOptionsHandle* build_options(Input& in) {
-  KavroOptionsHandle* options = boltffi_init_class_kavro_ffi_kavro_options_create();
-  for (int steps = in.u8() % 5; steps > 0; --steps) {
-    const std::uint8_t op = in.u8() % 6;
-    if (op == 5) {
-      KavroFormatHandle* format = build_format(in);
-      KavroOptionsHandle* next =
-          boltffi_method_class_kavro_ffi_kavro_options_format(options, format);
-      boltffi_release_class_kavro_ffi_kavro_format(format);
-      FUZZ_CHECK(next != nullptr);
-      boltffi_release_class_kavro_ffi_kavro_options(options);
-      options = next;
-      continue;
-    }
-    const std::vector<std::uint8_t> text = wire_string(in.chunk());
-    KavroOptionsHandle* next = nullptr;
-    switch (op) {
-      case 0:
-        next = boltffi_method_class_kavro_ffi_kavro_options_data(options, text.data(), text.size());
-        break;
-      case 1:
-        next = boltffi_method_class_kavro_ffi_kavro_options_merge_data(options, text.data(),
-                                                                       text.size());
-        break;
-      case 2:
-        next = boltffi_method_class_kavro_ffi_kavro_options_remove_data(options, text.data(),
-                                                                        text.size());
-        break;
-      case 3:
-        next = boltffi_method_class_kavro_ffi_kavro_options_context_book(options, text.data(),
-                                                                         text.size());
-        break;
-      case 4:
-        next = boltffi_method_class_kavro_ffi_kavro_options_context_heading(options, text.data(),
-                                                                            text.size());
-        break;
-    }
-    if (next == nullptr) continue;
-    boltffi_release_class_kavro_ffi_kavro_options(options);
-    options = next;
-  }
-  return options;
+  return build(boltffi_init_class_kavro_ffi_kavro_options_create(), in, 5,
+               boltffi_release_class_kavro_ffi_kavro_options,
+               [&](const KavroOptionsHandle* options) -> KavroOptionsHandle* {
+                 const std::uint8_t op = in.u8() % 6;
+                 if (op == 5) {
+                   KavroFormatHandle* format = build_format(in);
+                   KavroOptionsHandle* next =
+                       boltffi_method_class_kavro_ffi_kavro_options_format(options, format);
+                   boltffi_release_class_kavro_ffi_kavro_format(format);
+                   FUZZ_CHECK(next != nullptr);
+                   return next;
+                 }
+                 const std::vector<std::uint8_t> text = wire_string(in.chunk());
+                 switch (op) {
+                   case 0:
+                     return boltffi_method_class_kavro_ffi_kavro_options_data(options, text.data(),
+                                                                              text.size());
+                   case 1:
+                     return boltffi_method_class_kavro_ffi_kavro_options_merge_data(
+                         options, text.data(), text.size());
+                   case 2:
+                     return boltffi_method_class_kavro_ffi_kavro_options_remove_data(
+                         options, text.data(), text.size());
+                   case 3:
+                     return boltffi_method_class_kavro_ffi_kavro_options_context_book(
+                         options, text.data(), text.size());
+                   default:
+                     return boltffi_method_class_kavro_ffi_kavro_options_context_heading(
+                         options, text.data(), text.size());
+                 }
+               });
 }
 
 void call(const KavroHandle* k, Input& in) {
