@@ -21,7 +21,7 @@ std::uint8_t u8(int n) { return static_cast<std::uint8_t>(n); }
 // Collects the candidates that the resolver accepts.
 class Candidates {
  public:
-  explicit Candidates(const ChapterVerses& table) : table_(table), resolver_(&table) {}
+  explicit Candidates(const ChapterVerses& table) : table_(table), resolver_{&table} {}
 
   // Chapters that can be named: the table's, but no more than 8 bits hold.
   int chapters() const { return std::min<int>(static_cast<int>(table_.size()), kMaxNumber); }
