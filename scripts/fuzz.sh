@@ -74,6 +74,8 @@ for target in "${targets[@]}"; do
       [[ -e $artifact ]] || continue
       cp "$artifact" "fuzz/regressions/$target/"
       echo "kept fuzz/regressions/$target/$(basename "$artifact")"
+      # A CI clone is thrown away: print the input so it can be kept from the log.
+      echo "base64 of $(basename "$artifact"): $(base64 -w0 "$artifact")"
     done
     failed+=("$target")
   fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the plain build, the threaded host
-# test under ThreadSanitizer, then the whole suite under AddressSanitizer +
-# UndefinedBehaviorSanitizer (LeakSanitizer included).
+# Sets everything up and runs every test: the plain build, every fuzz target
+# for a bounded time (KAVRO_FUZZ_SECONDS in all, default 180), the threaded
+# host test under ThreadSanitizer, then the whole suite under AddressSanitizer
+# + UndefinedBehaviorSanitizer (LeakSanitizer included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,6 +21,8 @@ run_suite() {
 
 echo "== release build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== fuzzing (every target, ${KAVRO_FUZZ_SECONDS:-180} s in all)"
+KAVRO_FUZZ_JOBS=$jobs scripts/fuzz.sh "${KAVRO_FUZZ_SECONDS:-180}"
 echo "== thread sanitizer (handles shared across threads)"
 mkdir -p build-tsan
 if ! { cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_TSAN=ON &&
