@@ -89,6 +89,8 @@ std::vector<FoundPassage> BookContext::find_bare(
   // reference that matter are found by cursors that only move forward.
   std::size_t span = 0;
   std::size_t region = 0;
+  // The guard's verdict on the list the last bare references were read from.
+  std::optional<ListEnd> list_end;
   // The scanner finds what bare_reference_regex() would, faster.
   std::size_t pos = 0;
   while (const std::optional<Span> match = detail::next_bare_reference(text, pos)) {
@@ -102,7 +104,7 @@ std::vector<FoundPassage> BookContext::find_bare(
 
     const auto next = std::upper_bound(candidate_starts.begin(), candidate_starts.end(), p);
     const std::size_t end = next == candidate_starts.end() ? text.size() : *next;
-    if (auto found = FoundPassage::find_bare(data, regions[region].book, text, p, end)) {
+    if (auto found = FoundPassage::find_bare(data, regions[region].book, text, p, end, &list_end)) {
       taken.push_back(*std::move(found));
     }
   }
