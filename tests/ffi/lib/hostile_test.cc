@@ -320,6 +320,9 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
       {"{book} (?:a|a)*b", "John " + std::string(4096, 'a') + "\n"},
       {"^(\\w+\\s?)*${book}", "aaaa aaaa "},
       {"(.*)*x{book}", "John 3:16 "},
+      // Just under the match limit at every line: only a budget for the
+      // whole scan ends it.
+      {"(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
   };
   for (const auto& row : rows) {
     KavroHandle* built = nullptr;
