@@ -15,7 +15,7 @@ namespace {
 // Limits for caller heading patterns. The match limit bounds one match
 // attempt; patterns built to backtrack stop there instead of running for
 // hours.
-constexpr std::uint32_t kHeadingMatchLimit = 10'000'000;
+constexpr std::uint32_t kHeadingMatchLimit = 5'000'000;
 constexpr std::uint32_t kHeadingDepthLimit = 10'000;
 
 // The step budget of one heading scan: a fixed part, which lets a pattern
