@@ -436,8 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
         BigText{Call::Parse, "John 1", ",1", 1}, BigText{Call::Parse, "John ", "1", 0},
         BigText{Call::Parse, "John 1", "-", 1},
         BigText{Call::Complete, "", "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 0},
-        // Each of the ten proposals writes the whole reference again.
-        BigText{Call::Complete, "John 1", ",1", 1, 16}, BigText{Call::Complete, "John 1", "-1", 0},
+        // The reference is written once, not once per proposal.
+        BigText{Call::Complete, "John 1", ",1", 1}, BigText{Call::Complete, "John 1", "-1", 0},
         BigText{Call::Complete, "John ", "1", 0}, BigText{Call::Complete, "John ", "i", 0},
         BigText{Call::Complete, "John 1", ",", 0}));
 
