@@ -12,12 +12,19 @@ namespace kavro {
 
 namespace {
 
-// Limits for caller heading patterns. A heading scan is one pass over the
-// text between two headings, so the match limit bounds the work per heading
-// found; patterns built to backtrack stop there instead of running for
+// Limits for caller heading patterns. The match limit bounds one match
+// attempt; patterns built to backtrack stop there instead of running for
 // hours.
-constexpr std::uint32_t kHeadingMatchLimit = 10'000'000;
+constexpr std::uint32_t kHeadingMatchLimit = 5'000'000;
 constexpr std::uint32_t kHeadingDepthLimit = 10'000;
+
+// The step budget of one heading scan: a fixed part, which lets a pattern
+// backtrack now and then on a short text, and a part per byte of text,
+// which keeps the scan of a long text open to the end for patterns that
+// need a few steps per attempt. A pattern that costs just under the match
+// limit at every line spends it within a second, and the scan ends there.
+constexpr std::uint64_t kHeadingBudgetBase = 100'000'000;
+constexpr std::uint64_t kHeadingBudgetPerByte = 64;
 
 constexpr std::string_view kBookPlaceholder = "{book}";
 
@@ -57,6 +64,7 @@ Result<BookContext, RegexError> BookContext::headings(std::string_view alternati
   options.multi_line = true;
   options.match_limit = kHeadingMatchLimit;
   options.depth_limit = kHeadingDepthLimit;
+  options.budgeted = true;
   auto compiled = Regex::compile(pattern, options);
   if (!compiled) return Failure{std::move(compiled).error()};
   return BookContext{Headings{*std::move(compiled)}};
@@ -65,8 +73,9 @@ Result<BookContext, RegexError> BookContext::headings(std::string_view alternati
 std::vector<Region> BookContext::regions(const BibleData& data, std::string_view text) const {
   if (const auto* fixed = std::get_if<Book>(&value)) return {Region{0, fixed->id}};
   std::vector<Region> regions;
+  const std::uint64_t budget = kHeadingBudgetBase + kHeadingBudgetPerByte * text.size();
   std::get<Headings>(value).pattern->for_each_captures(
-      text, Utf8::Trusted, [&](const Captures& captures) {
+      text, Utf8::Trusted, budget, [&](const Captures& captures) {
         const std::optional<Span> name = captures.name("book");
         if (!name) return true;
         if (const std::optional<BookId> id = data.books.search(name->of(text))) {
@@ -89,6 +98,8 @@ std::vector<FoundPassage> BookContext::find_bare(
   // reference that matter are found by cursors that only move forward.
   std::size_t span = 0;
   std::size_t region = 0;
+  // The guard's verdict on the list the last bare references were read from.
+  std::optional<ListEnd> list_end;
   // The scanner finds what bare_reference_regex() would, faster.
   std::size_t pos = 0;
   while (const std::optional<Span> match = detail::next_bare_reference(text, pos)) {
@@ -102,7 +113,7 @@ std::vector<FoundPassage> BookContext::find_bare(
 
     const auto next = std::upper_bound(candidate_starts.begin(), candidate_starts.end(), p);
     const std::size_t end = next == candidate_starts.end() ? text.size() : *next;
-    if (auto found = FoundPassage::find_bare(data, regions[region].book, text, p, end)) {
+    if (auto found = FoundPassage::find_bare(data, regions[region].book, text, p, end, &list_end)) {
       taken.push_back(*std::move(found));
     }
   }

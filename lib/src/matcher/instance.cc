@@ -75,34 +75,43 @@ bool book_case_is_plausible(std::string_view name) {
   return true;
 }
 
-std::optional<FoundPassage::Resolved> FoundPassage::resolve(const BibleData& data, BookId book,
-                                                            std::size_t segment_start,
-                                                            std::string_view segment_text,
-                                                            const SegmentNode& first,
-                                                            SegmentReader& reader) {
+std::optional<FoundPassage::Resolved> FoundPassage::resolve(
+    const BibleData& data, BookId book, std::size_t segment_start, std::string_view segment_text,
+    const SegmentNode& first, SegmentReader& reader, std::optional<ListEnd>* list_end) {
   const Resolver resolver{data.chapter_verses.get_chapter_verses(book)};
   NodeResolver stream(resolver);
   // The separator as parsed, also of a node the resolver shortened: a verse
   // dropped after '.' still makes the reference one written with '.'.
   std::optional<char32_t> separator;
-  const auto take = [&](const SegmentNode& node) {
+  SegmentNode last = first;
+  while (true) {
     const std::size_t used_before = stream.resolution().consumed_nodes;
-    stream.add(node);
-    if (stream.resolution().consumed_nodes == used_before) return;
-    if (!node.verse || !node.verse->number) return;
-    if (separator != U':') separator = node.verse->separator.symbol;
-  };
-  // The whole list is read, past the nodes the resolver uses, for the last
-  // node that the measurement guard looks at; only that one is kept.
-  take(first);
-  std::optional<SegmentNode> last;
-  while (std::optional<SegmentNode> node = reader.next()) {
-    take(*node);
-    last = std::move(node);
+    const bool goes_on = stream.add(last);
+    if (stream.resolution().consumed_nodes > used_before && last.verse && last.verse->number &&
+        separator != U':') {
+      separator = last.verse->separator.symbol;
+    }
+    if (!goes_on) break;
+    std::optional<SegmentNode> node = reader.next();
+    if (!node) break;
+    last = std::move(*node);
   }
-  if (is_measurement(segment_text, last ? *last : first, reader.end())) return std::nullopt;
+  // Nothing resolved: no reference, whatever the rest of the list holds.
+  if (stream.resolution().consumed_nodes == 0) return std::nullopt;
+
+  // The measurement guard looks at the last node of the whole list, past
+  // the nodes the resolver used.
+  const std::size_t bound = segment_start + segment_text.size();
+  bool measurement;
+  if (list_end && *list_end && (*list_end)->covers(segment_start, bound)) {
+    measurement = (*list_end)->measurement;
+  } else {
+    while (std::optional<SegmentNode> node = reader.next()) last = std::move(*node);
+    measurement = is_measurement(segment_text, last, reader.end());
+    if (list_end) *list_end = ListEnd{bound, segment_start + last.head.start, measurement};
+  }
+  if (measurement) return std::nullopt;
   Resolution resolution = std::move(stream).take();
-  if (resolution.consumed_nodes == 0) return std::nullopt;
   return Resolved{FoundPassage{Passage{std::move(resolution.segments), book}, segment_start,
                                segment_start + resolution.end},
                   separator};
@@ -151,14 +160,20 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
 
 std::optional<FoundPassage> FoundPassage::find_bare(const BibleData& data, BookId book,
                                                     std::string_view text, std::size_t start,
-                                                    std::size_t end) {
+                                                    std::size_t end,
+                                                    std::optional<ListEnd>* list_end) {
+  // A list already known to end in a measurement gives no reference: its
+  // nodes need not be resolved again.
+  if (list_end && *list_end && (*list_end)->covers(start, end) && (*list_end)->measurement) {
+    return std::nullopt;
+  }
   const std::string_view slice = text.substr(start, end - start);
   SegmentReader reader(slice);
   const std::optional<SegmentNode> first = reader.next();
   if (!first) return std::nullopt;
   const std::optional<Part>& verse = first->verse;
   if (!verse || verse->separator.symbol != U':') return std::nullopt;
-  std::optional<Resolved> resolved = resolve(data, book, start, slice, *first, reader);
+  std::optional<Resolved> resolved = resolve(data, book, start, slice, *first, reader, list_end);
   if (!resolved) return std::nullopt;
   return std::move(resolved->found);
 }

@@ -56,10 +56,43 @@ struct FormatOptions {
   // One segment with its chapter, as it stands at the start of a group.
   std::string full(const Segment& segment) const;
 
+  // What write() puts down for `segment` after `previous` (null for the
+  // first segment): the separator and the numbers.
+  std::string piece(const Segment* previous, const Segment& segment,
+                    bool single_chapter_book) const;
+
+  // The book's string in the chosen style, or null when it has none.
+  const std::string* book_string(BookId id, const Books& books) const;
+
  private:
-  // write and full, appending to `out`.
+  friend class ContinuedWriter;
+
+  // write, full and piece, appending to `out`: a passage is written into one
+  // string.
   void append_segments(std::string& out, const Segments& segments, bool single_chapter_book) const;
   void append_full(std::string& out, const Segment& segment) const;
+  void append_piece(std::string& out, const Segment* previous, const Segment& segment,
+                    bool single_chapter_book) const;
+};
+
+// write() of a fixed list followed by one more segment, for many choices of
+// that segment: the part that no choice can change is written once, so that
+// trying n choices after a long list costs n short texts, not n long ones.
+// written() + tail(last) equals write(prefix + [last]).
+class ContinuedWriter {
+ public:
+  // `format` is borrowed and must outlive the writer.
+  ContinuedWriter(const FormatOptions& format, const Segments& prefix, bool single_chapter_book);
+
+  const std::string& written() const { return written_; }
+  std::string tail(const Segment& last) const;
+
+ private:
+  const FormatOptions& format_;
+  bool single_chapter_book_;
+  std::string written_;
+  std::optional<Segment> before_;  // the last segment in written_
+  std::optional<Segment> open_;    // joined with the next one when it continues it
 };
 
 }  // namespace kavro

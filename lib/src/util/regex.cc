@@ -4,6 +4,7 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "util/unicode.h"
@@ -14,6 +15,9 @@ struct Regex::Engine {
   pcre2_code* code = nullptr;
   // Carries the caller's limits; read-only while matching, so shared.
   pcre2_match_context* match_context = nullptr;
+  // The limit of one attempt: the caller's, else the engine's default.
+  std::uint32_t match_limit = 0;
+  bool budgeted = false;
 
   Engine() = default;
   Engine(const Engine&) = delete;
@@ -25,6 +29,16 @@ struct Regex::Engine {
 };
 
 namespace {
+
+// The callout compiled in front of a budgeted pattern: it runs once at the
+// start of every match attempt (the engine's start-of-match optimisations,
+// such as going from line start to line start for ^, still apply).
+constexpr std::string_view kAttemptCallout = "(?C255)";
+constexpr std::uint32_t kAttemptCalloutNumber = 255;
+
+// A budgeted attempt first gets this match limit; enough for the patterns
+// people write for headings, which never backtrack much.
+constexpr std::uint32_t kFirstAttemptLimit = 16;
 
 struct CompileContext {
   pcre2_compile_context* ptr = pcre2_compile_context_create(nullptr);
@@ -99,6 +113,37 @@ Regex::Regex(std::string pattern, std::unique_ptr<Engine> engine)
 
 Regex::~Regex() = default;
 
+struct Regex::Budget {
+  std::uint64_t left = 0;
+  std::uint32_t attempt_limit = kFirstAttemptLimit;
+  pcre2_match_context* context = nullptr;  // the scan's own copy, with the callout
+
+  explicit Budget(std::uint64_t steps) : left(steps) {}
+  Budget(const Budget&) = delete;
+  Budget& operator=(const Budget&) = delete;
+  ~Budget() { pcre2_match_context_free(context); }
+
+  void set_limit(std::uint32_t limit) {
+    attempt_limit = limit;
+    pcre2_set_match_limit(context, limit);
+  }
+};
+
+namespace {
+
+// Charges one attempt its match limit before it runs; a budget that cannot
+// pay makes the search fail with an error, which ends the scan. Other
+// callouts written in a pattern do nothing, as without a callout function.
+int charge_attempt(pcre2_callout_block* block, void* data) {
+  if (block->callout_number != kAttemptCalloutNumber) return 0;
+  auto* budget = static_cast<Regex::Budget*>(data);
+  if (budget->left < budget->attempt_limit) return PCRE2_ERROR_CALLOUT;
+  budget->left -= budget->attempt_limit;
+  return 0;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view pattern,
                                                                 const RegexOptions& options) {
   CompileContext context;
@@ -115,11 +160,19 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view
   int code = 0;
   PCRE2_SIZE offset = 0;
   auto engine = std::make_unique<Engine>();
-  engine->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data() ? pattern.data() : ""),
-                               pattern.size(), flags, &code, &offset, context.ptr);
+  const std::string_view prefix = options.budgeted ? kAttemptCallout : std::string_view();
+  const std::string compiled = std::string(prefix) + std::string(pattern);
+  engine->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled.data()), compiled.size(),
+                               flags, &code, &offset, context.ptr);
   if (!engine->code) {
     if (code == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
-    return RegexError{error_text(code), static_cast<std::size_t>(offset)};
+    const std::size_t at = static_cast<std::size_t>(offset);
+    return RegexError{error_text(code), at > prefix.size() ? at - prefix.size() : 0};
+  }
+  engine->budgeted = options.budgeted;
+  engine->match_limit = options.match_limit;
+  if (engine->match_limit == 0) {
+    pcre2_config(PCRE2_CONFIG_MATCHLIMIT, &engine->match_limit);
   }
   // JIT is an optimisation only: where it is unavailable (or the pattern is
   // beyond it) the interpreter runs the same pattern.
@@ -137,17 +190,37 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view
 // The one match loop. `visit(md)` sees each match in the match data and
 // returns whether to go on.
 template <class Visit>
-void Regex::scan(std::string_view text, Utf8 utf8, Visit&& visit) const {
+void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, Visit&& visit) const {
   if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return;
   MatchData md(engine_->code);
   if (!md.ptr) throw std::bad_alloc();
+  const pcre2_match_context* limits = engine_->match_context;
+  if (budget) {
+    budget->context = engine_->match_context ? pcre2_match_context_copy(engine_->match_context)
+                                             : pcre2_match_context_create(nullptr);
+    if (!budget->context) throw std::bad_alloc();
+    pcre2_set_callout(budget->context, charge_attempt, budget);
+    budget->set_limit(std::min(kFirstAttemptLimit, engine_->match_limit));
+    limits = budget->context;
+  }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
   std::size_t pos = 0;
   bool have_last = false;
   std::size_t last_end = 0;
   while (pos <= text.size()) {
-    // Any failure (no match, a limit hit, an engine error) ends the scan.
-    if (match_once(engine_->code, engine_->match_context, text, pos, md) <= 0) return;
+    const int rc = match_once(engine_->code, limits, text, pos, md);
+    // A budgeted attempt that hit its small limit is searched again from the
+    // same place with a larger one: the attempts before it, which failed
+    // within the limit, fail again, so the result is that of one search.
+    if (budget && rc == PCRE2_ERROR_MATCHLIMIT && budget->attempt_limit < engine_->match_limit) {
+      const std::uint64_t larger = std::uint64_t{budget->attempt_limit} * 16;
+      budget->set_limit(
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(larger, engine_->match_limit)));
+      continue;
+    }
+    // Any failure (no match, a limit hit, a spent budget, an engine error)
+    // ends the scan.
+    if (rc <= 0) return;
     const std::size_t start = ov[0], end = ov[1];
     // \K can report a start after the end; no such match is meaningful here.
     if (start > end) return;
@@ -157,6 +230,7 @@ void Regex::scan(std::string_view text, Utf8 utf8, Visit&& visit) const {
       continue;
     }
     if (!visit(md)) return;
+    if (budget) budget->set_limit(std::min(kFirstAttemptLimit, engine_->match_limit));
     have_last = true;
     last_end = end;
     pos = end;
@@ -172,12 +246,33 @@ Span span_of(pcre2_match_data* md) {
 
 void Regex::for_each_match(std::string_view text, Utf8 utf8,
                            const std::function<bool(const Span&)>& visit) const {
-  scan(text, utf8, [&](MatchData& md) { return visit(span_of(md.ptr)); });
+  scan(text, utf8, nullptr, [&](MatchData& md) { return visit(span_of(md.ptr)); });
 }
+
+namespace {
+// The groups of the match in `md`.
+Captures captures_of(pcre2_match_data* md, std::size_t group_count,
+                     const std::shared_ptr<const Captures::NameTable>& names);
+}  // namespace
 
 void Regex::for_each_captures(std::string_view text, Utf8 utf8,
                               const std::function<bool(const Captures&)>& visit) const {
-  scan(text, utf8, [&](MatchData& md) {
+  scan_captures(text, utf8, nullptr, visit);
+}
+
+void Regex::for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t step_budget,
+                              const std::function<bool(const Captures&)>& visit) const {
+  if (!engine_->budgeted) {
+    scan_captures(text, utf8, nullptr, visit);
+    return;
+  }
+  Budget budget(step_budget);
+  scan_captures(text, utf8, &budget, visit);
+}
+
+void Regex::scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
+                          const std::function<bool(const Captures&)>& visit) const {
+  scan(text, utf8, budget, [&](MatchData& md) {
     Captures c;
     c.names_ = names_;
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);

@@ -18,6 +18,10 @@
 //   moving on one character. An empty pattern therefore cannot hang a scan.
 // - A search that hits the match or depth limit (or any other engine
 //   failure) ends the scan as if no further match existed.
+// - The match limit bounds one match attempt (one start position). A scan
+//   over a long text can also be given a step budget for all its attempts
+//   together (patterns compiled with `budgeted`), so that a pattern that
+//   stays just under the limit at every position still ends.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +68,11 @@ struct RegexOptions {
   // Limits for patterns that come from callers; 0 keeps the engine default.
   std::uint32_t match_limit = 0;
   std::uint32_t depth_limit = 0;
+  // Count the match attempts, so that scans can be given a step budget. A
+  // callout is compiled in front of the pattern, which therefore cannot
+  // start with a start-of-pattern verb such as (*LF); error offsets are
+  // still those of the pattern as given.
+  bool budgeted = false;
 };
 
 // Whether a subject's UTF-8 still has to be checked.
@@ -129,15 +138,29 @@ class Regex {
   void for_each_captures(std::string_view text, Utf8 utf8,
                          const std::function<bool(const Captures&)>& visit) const;
 
+  // for_each_captures with a step budget for the whole scan, for a pattern
+  // compiled with `budgeted`. Each attempt starts with a small match limit
+  // and is charged that limit in advance; a search that hits it is repeated
+  // with a limit four times larger (up to the pattern's own match limit),
+  // and the limit falls back after each match. The scan ends as if no
+  // further match existed once the budget cannot pay for the next attempt.
+  void for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t step_budget,
+                         const std::function<bool(const Captures&)>& visit) const;
+
   std::vector<Span> find_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
   std::vector<Captures> captures_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+
+  // The steps left to a budgeted scan (public for the engine's callout only).
+  struct Budget;
 
  private:
   struct Engine;  // the PCRE2 objects
   Regex(std::string pattern, std::unique_ptr<Engine> engine);
 
   template <class Visit>
-  void scan(std::string_view text, Utf8 utf8, Visit&& visit) const;
+  void scan(std::string_view text, Utf8 utf8, Budget* budget, Visit&& visit) const;
+  void scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
+                     const std::function<bool(const Captures&)>& visit) const;
 
   std::string pattern_;
   std::unique_ptr<Engine> engine_;

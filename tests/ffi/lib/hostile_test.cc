@@ -320,6 +320,9 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
       {"{book} (?:a|a)*b", "John " + std::string(4096, 'a') + "\n"},
       {"^(\\w+\\s?)*${book}", "aaaa aaaa "},
       {"(.*)*x{book}", "John 3:16 "},
+      // Just under the match limit at every line: only a budget for the
+      // whole scan ends it.
+      {"(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
   };
   for (const auto& row : rows) {
     KavroHandle* built = nullptr;
@@ -341,6 +344,42 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
     if (kMeasured) EXPECT_LT(took, 1.0) << row.pattern;
     boltffi_release_class_kavro_ffi_kavro(built);
   }
+}
+
+// Bare references with a context book inside one long list: each one that
+// resolves must not read the rest of the list again for the measurement
+// guard, nor one that the guard rejects resolve the list again.
+TEST_F(Hostile, BareReferencesInALongListFinishQuickly) {
+  KavroHandle* built = nullptr;
+  const std::string book = wire_string("John");
+  ASSERT_EQ(build(
+                [&](const KavroOptionsHandle* o) {
+                  return boltffi_method_class_kavro_ffi_kavro_options_context_book(o, bytes(book),
+                                                                                   book.size());
+                },
+                &built),
+            "");
+  const struct {
+    std::string unit;  // repeated to 384 KB
+    std::string tail;
+    std::uint32_t count;
+  } rows[] = {
+      {"3:99, ", "", 0},                // no verse 99: nothing resolves
+      {"3:16, 3:99, ", "", 32'768},     // each 3:16 resolves alone
+      {"3:99-4:2, ", "", 39'321},       // each 4:2 resolves, ending at the next 3:99
+      {"3:16, 3:99, ", "3:5 %", 0},     // the list ends in a measurement
+      {"3:16, 3:99, ", "3:16-5kg", 0},  // ... or in a number glued to a unit
+  };
+  for (const auto& row : rows) {
+    const std::string text = wire_string(run_of("", row.unit, 384 << 10) + row.tail);
+    const double start = thread_seconds();
+    const std::string found =
+        take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
+    const double took = seconds_since(start);
+    EXPECT_EQ(list_count(found), row.count) << row.unit << row.tail;
+    if (kMeasured) EXPECT_LT(took, 0.5) << row.unit << row.tail;
+  }
+  boltffi_release_class_kavro_ffi_kavro(built);
 }
 
 // 64 MB texts through search, parse and complete (cursor at the end): prose
@@ -397,8 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
         BigText{Call::Parse, "John 1", ",1", 1}, BigText{Call::Parse, "John ", "1", 0},
         BigText{Call::Parse, "John 1", "-", 1},
         BigText{Call::Complete, "", "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 0},
-        // Each of the ten proposals writes the whole reference again.
-        BigText{Call::Complete, "John 1", ",1", 1, 16}, BigText{Call::Complete, "John 1", "-1", 0},
+        // The reference is written once, not once per proposal.
+        BigText{Call::Complete, "John 1", ",1", 1}, BigText{Call::Complete, "John 1", "-1", 0},
         BigText{Call::Complete, "John ", "1", 0}, BigText{Call::Complete, "John ", "i", 0},
         BigText{Call::Complete, "John 1", ",", 0}));
 

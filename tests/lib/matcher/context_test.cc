@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "match_dump.h"
 #include "matcher/bible_matcher.h"
+#include "matcher/instance.h"
 
 namespace kavro {
 namespace {
@@ -102,17 +106,63 @@ TEST(BookContext, HeadingFarDownALongTextIsFound) {
   EXPECT_EQ(hits[0].passage.book, 41);
 }
 
+// Bare references read one by one, each list read to its end anew: what
+// BookContext::find_bare must give, however it shares the work.
+std::vector<FoundPassage> bare_one_by_one(const BibleData& data, BookId book, std::string_view text,
+                                          const std::vector<std::size_t>& candidate_starts) {
+  std::vector<FoundPassage> taken;
+  for (const Span& match : bare_reference_regex().find_all(text)) {
+    const std::size_t p = match.start;
+    if (!taken.empty() && taken.back().start <= p && p < taken.back().end) continue;
+    const auto next = std::upper_bound(candidate_starts.begin(), candidate_starts.end(), p);
+    const std::size_t end = next == candidate_starts.end() ? text.size() : *next;
+    if (auto found = FoundPassage::find_bare(data, book, text, p, end)) taken.push_back(*found);
+  }
+  return taken;
+}
+
+TEST(BookContext, BareReferencesInOneListAgreeWithReadingEachAlone) {
+  const BibleMatcher m = BibleMatcher::defaults();
+  // Pieces that make lists end in every way: verses that do not exist,
+  // ranges across chapters, measurements, trailing separators, Roman
+  // numerals, blank lines and the start of another book's name.
+  const std::vector<std::string> pieces = {"3:16", "3:99", "4:2", "1:1", ", ",   "; ",   "-",
+                                           ":",    " ",    "5",   "ff",  "iii",  "\n\n", "kg",
+                                           " %",   "x",    ".",   "2",   "Mark "};
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = 1 + static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+    std::vector<std::size_t> candidate_starts;
+    for (std::size_t at = text.find("Mark"); at != std::string::npos;
+         at = text.find("Mark", at + 1)) {
+      candidate_starts.push_back(at);
+    }
+    for (const BookId book : {BookId{43}, BookId{65}}) {  // John; Jude has one chapter
+      const std::vector<FoundPassage> want =
+          bare_one_by_one(m.data(), book, text, candidate_starts);
+      EXPECT_EQ(BookContext::book(book).find_bare(m.data(), text, {}, candidate_starts), want)
+          << book << " " << text;
+    }
+  }
+}
+
 // The compiled bare-reference pattern: an ASCII boundary, one to three
 // digits of any script, blanks, a colon, blanks, a digit.
 TEST(BookContext, BareReferencePattern) {
   const struct {
     const char* text;
     bool found;
-  } kRows[] = {{"3:1", true},         {"123 :\t4", true},    {"1234:5", false},
-               {"a3:1", false},       {"\xD9\xA3:1", false},  // an Arabic-Indic digit is no ASCII
-                                                              // word character
+  } kRows[] = {{"3:1", true},
+               {"123 :\t4", true},
+               {"1234:5", false},
+               {"a3:1", false},
+               {"\xD9\xA3:1", false},  // an Arabic-Indic digit is no ASCII
+                                       // word character
                {"3\xD9\xA3:1", true},  // but it is a digit: a match the grammar then ignores
-               {"3: x", false},       {"3\n:1", false}};
+               {"3: x", false},
+               {"3\n:1", false}};
   for (const auto& r : kRows) {
     EXPECT_EQ(bare_reference_regex().find(r.text).has_value(), r.found) << r.text;
   }

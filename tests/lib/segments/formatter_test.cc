@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "data/books.h"
 #include "data/chapter_verses.h"
 #include "lib/segments/small_books.h"
@@ -173,6 +175,51 @@ TEST(Formatter, DefaultData) {
     FormatOptions o = r.base;
     o.book = r.style;
     EXPECT_EQ(o.passage(r.passage, books, counts.get_chapter_verses(r.passage.book)), r.want);
+  }
+}
+
+}  // namespace
+}  // namespace kavro
+
+namespace kavro {
+namespace {
+
+// A list written once and continued by many last segments gives exactly
+// what writing each whole list gives, under every option that changes how a
+// segment follows the one before it.
+TEST(Formatter, ContinuedWriterAgreesWithWritingTheWholeList) {
+  std::mt19937 random(7);
+  const auto small = [&](int n) { return static_cast<std::uint8_t>(1 + random() % n); };
+  const auto any_segment = [&]() {
+    const std::uint8_t a = small(3), b = small(4), c = small(3), d = small(4);
+    switch (random() % 5) {
+      case 0:
+        return Segment::verse(a, b);
+      case 1:
+        return Segment::from_points({a, b}, {a, d});
+      case 2:
+        return Segment::from_points({a, b}, {c, d});
+      case 3:
+        return Segment::full_chapter(a);
+      default:
+        return Segment::chapter_range(a, c);
+    }
+  };
+  for (int round = 0; round < 4000; ++round) {
+    FormatOptions format;
+    format.join_adjacent = random() % 2 == 0;
+    format.omit_first_verse_of_chapter_range = random() % 2 == 0;
+    format.chapter_in_single_chapter_books = random() % 2 == 0;
+    const bool single_chapter_book = random() % 2 == 0;
+    Segments prefix;
+    for (int n = static_cast<int>(random() % 5); n > 0; --n) prefix.push_back(any_segment());
+    const ContinuedWriter writer(format, prefix, single_chapter_book);
+    for (int i = 0; i < 4; ++i) {
+      const Segment last = any_segment();
+      EXPECT_EQ(writer.written() + writer.tail(last),
+                format.write(with_suggestion(prefix, last), single_chapter_book))
+          << format.write(prefix, single_chapter_book) << " + " << format.full(last);
+    }
   }
 }
 

@@ -102,6 +102,44 @@ TEST(Regex, LimitEndsTheScanAsIfNoFurtherMatchExisted) {
   EXPECT_EQ(re->find_all(text), (Spans{{0, 1}}));
 }
 
+// A budgeted scan finds what an unbudgeted one finds until the budget is
+// spent, and nothing after; attempts that need more than the first small
+// limit are searched again, not lost. Error offsets ignore the callout put
+// in front of the pattern.
+TEST(Regex, StepBudgetEndsTheScanAsIfNoFurtherMatchExisted) {
+  RegexOptions budgeted;
+  budgeted.budgeted = true;
+  budgeted.match_limit = 1'000'000;
+  const struct {
+    const char* pattern;
+    std::string text;
+    std::uint64_t budget;
+    Spans want;
+  } kRows[] = {
+      {"x", "x x x", 1'000'000, {{0, 1}, {2, 3}, {4, 5}}},
+      {"x", "x x x", 32, {{0, 1}, {2, 3}}},  // two attempts of 16 steps
+      {"x", "x x x", 0, {}},
+      // Each attempt needs far more than the first limit.
+      {"(?:(a|a){1,12}b|x)", "aaaaaaaaaaaax aaaaaaaaaaaax", 100'000'000, {{12, 13}, {26, 27}}},
+      // The limit falls back after the first match, and rises again.
+      {"(?:(a|a){1,12}b|x)", "aaaaaaaaaaaax aaaaaaaaaaaax", 1'200'000, {{12, 13}}},
+      {"(?:(a|a){1,12}b|x)", "aaaaaaaaaaaax aaaaaaaaaaaax", 100'000, {}},
+      {"(?m)^# (?<book>\\w+)", "# a\nb\n# c", 1'000, {{0, 3}, {6, 9}}},
+  };
+  for (const auto& r : kRows) {
+    const auto re = compile(r.pattern, budgeted);
+    Spans got;
+    re->for_each_captures(r.text, Utf8::Check, r.budget, [&](const Captures& c) {
+      got.push_back(*c.group(0));
+      return true;
+    });
+    EXPECT_EQ(got, r.want) << r.pattern << " " << r.budget;
+  }
+  const auto error = Regex::compile("ab(", budgeted);
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.error().offset, Regex::compile("ab(").error().offset);
+}
+
 TEST(Regex, WordBoundaryPieces) {
   const std::string ascii(regex_syntax::kAsciiWordBoundary);
   const std::string uni(regex_syntax::kUnicodeWordBoundary);

@@ -73,6 +73,19 @@ std::string_view last_digit_run(std::string_view text) {
   return trailing_digits(text.substr(0, end));
 }
 
+// Whether the last run of ASCII digits in head + tail starts with `typed`,
+// without joining the two.
+bool last_digit_run_starts_with(std::string_view head, std::string_view tail,
+                                std::string_view typed) {
+  const std::string_view run = last_digit_run(tail);
+  if (run.empty()) return last_digit_run(head).starts_with(typed);
+  if (run.data() != tail.data()) return run.starts_with(typed);
+  // The run starts the tail and may go on from the digits that end the head.
+  const std::string_view head_digits = trailing_digits(head);
+  if (head_digits.size() >= typed.size()) return head_digits.starts_with(typed);
+  return typed.starts_with(head_digits) && run.starts_with(typed.substr(head_digits.size()));
+}
+
 }  // namespace
 
 std::optional<SuggestedSegments> suggest_segments(const BibleData& data, std::string_view before) {
@@ -151,13 +164,19 @@ std::vector<Completion> segment_completions(const BibleData& data, std::string_v
   const std::optional<SuggestedSegments> suggested = suggest_segments(data, before);
   if (!suggested) return out;
   const ChapterVerses* table = data.chapter_verses.get_chapter_verses(suggested->book);
+  const std::string* name = format.book_string(suggested->book, data.books);
+  if (name == nullptr) return out;
   const std::string_view typed_digits = trailing_digits(before);
+  // The resolved segments are written once; each candidate adds its tail,
+  // and one that the typed digits rule out costs no more than that tail.
+  const ContinuedWriter writer(format, suggested->resolved, table && table->size() == 1);
+  const std::string head = *name + format.book_separator + writer.written();
   for (const Segment& candidate : suggested->suggestions) {
-    const Passage passage{with_suggestion(suggested->resolved, candidate), suggested->book};
-    std::optional<std::string> written = format.passage(passage, data.books, table);
-    if (!written || !last_digit_run(*written).starts_with(typed_digits)) continue;
+    const std::string tail = writer.tail(candidate);
+    if (!last_digit_run_starts_with(head, tail, typed_digits)) continue;
+    std::string written = head + tail;
     out.push_back(
-        Completion{*written, *written, suggested->book_start, before.size(),
+        Completion{written, std::move(written), suggested->book_start, before.size(),
                    candidate.is_chapter_level() ? CompletionKind::Chapter : CompletionKind::Verse});
     if ((!counts || counts(out.back())) && --wanted == 0) break;
   }

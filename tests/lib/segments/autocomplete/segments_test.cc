@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "data/books.h"
 #include "lib/segments/autocomplete/default_data.h"
 #include "lib/segments/autocomplete/expand.h"
+#include "segments/formatter.h"
 
 namespace kavro {
 namespace {
@@ -117,6 +121,53 @@ TEST(SegmentCompletions, CallersVerseCounts) {
   for (const auto& r : kRows) {
     EXPECT_EQ(dump(r.before, segment_completions(data, r.before, FormatOptions{})), expand(r.want))
         << r.before;
+  }
+}
+
+// Each candidate written whole, then tested: what segment_completions gives
+// while writing the resolved segments only once.
+std::vector<std::string> written_one_by_one(const BibleData& data, std::string_view before,
+                                            const FormatOptions& format) {
+  std::vector<std::string> out;
+  const std::optional<SuggestedSegments> suggested = suggest_segments(data, before);
+  if (!suggested) return out;
+  const ChapterVerses* table = data.chapter_verses.get_chapter_verses(suggested->book);
+  const auto digits_at_end = [](std::string_view t) {
+    std::size_t start = t.size();
+    while (start > 0 && t[start - 1] >= '0' && t[start - 1] <= '9') --start;
+    return t.substr(start);
+  };
+  const std::string_view typed = digits_at_end(before);
+  for (const Segment& candidate : suggested->suggestions) {
+    const std::optional<std::string> written =
+        format.passage(Passage{with_suggestion(suggested->resolved, candidate), suggested->book},
+                       data.books, table);
+    if (!written) continue;
+    std::string_view run = *written;
+    while (!run.empty() && !(run.back() >= '0' && run.back() <= '9')) run.remove_suffix(1);
+    if (digits_at_end(run).starts_with(typed)) out.push_back(*written);
+  }
+  return out;
+}
+
+TEST(SegmentCompletions, AgreeWithWritingEachCandidateWhole) {
+  const BibleData& data = default_data();
+  const std::vector<std::string> pieces = {"1", "2", "3",   "16", "4",  ":", "-", ",",
+                                           ";", " ", "iii", "f",  "ff", "5", "20"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string before = random() % 2 == 0 ? "John " : "Jude ";
+    for (int n = static_cast<int>(random() % 8); n > 0; --n) {
+      before += pieces[random() % pieces.size()];
+    }
+    FormatOptions format;
+    format.join_adjacent = random() % 2 == 0;
+    format.chapter_in_single_chapter_books = random() % 2 == 0;
+    format.book_separator = random() % 2 == 0 ? " " : "";
+    format.book = random() % 2 == 0 ? BookStyle::Name : BookStyle::Osis;
+    std::vector<std::string> got;
+    for (const Completion& c : segment_completions(data, before, format)) got.push_back(c.label);
+    EXPECT_EQ(got, written_one_by_one(data, before, format)) << before;
   }
 }
 
