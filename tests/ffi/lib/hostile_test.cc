@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ffi/exports.h"
@@ -389,57 +390,81 @@ TEST_F(Hostile, BareReferencesInALongListFinishQuickly) {
 enum class Call { Search, Parse, Complete };
 
 struct BigText {
+  const char* name;
   Call call;
   std::string_view head, unit;
   std::uint32_t count;  // list count of the result; for parse, 1 when a passage was read
   std::size_t megabytes = 64;
 };
 
+// Test listings name the row, not its bytes.
+void PrintTo(const BigText& row, std::ostream* os) { *os << row.name; }
+
 class SixtyFourMegabytes : public Hostile, public ::testing::WithParamInterface<BigText> {};
 
-TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
-  if (!kMeasured) GTEST_SKIP() << "64 MB texts run only in an optimised build without sanitizers";
-  const BigText& row = GetParam();
-  const std::string text = wire_string(run_of(row.head, row.unit, row.megabytes << 20));
+// Runs the row's call over a text of `megabytes`; returns the list count of
+// the result (for parse, 1 when a passage was read) and the thread CPU time.
+std::pair<std::uint32_t, double> run_big(const KavroHandle* kavro, const BigText& row,
+                                         std::size_t megabytes) {
+  const std::string text = wire_string(run_of(row.head, row.unit, megabytes << 20));
   const double start = thread_seconds();
   std::string result;
   std::uint32_t count = 0;
   switch (row.call) {
     case Call::Search:
       result =
-          take(boltffi_method_class_kavro_ffi_kavro_search(kavro_, bytes(text), text.size(), 0));
+          take(boltffi_method_class_kavro_ffi_kavro_search(kavro, bytes(text), text.size(), 0));
       count = list_count(result);
       break;
     case Call::Parse:
-      result =
-          take(boltffi_method_class_kavro_ffi_kavro_parse(kavro_, bytes(text), text.size(), 0));
+      result = take(boltffi_method_class_kavro_ffi_kavro_parse(kavro, bytes(text), text.size(), 0));
       count = result.empty() ? UINT32_MAX : static_cast<std::uint8_t>(result[0]);
       break;
     case Call::Complete:
       // A limit of one: every proposal repeats the whole reference.
       result = take(boltffi_method_class_kavro_ffi_kavro_complete(
-          kavro_, bytes(text), text.size(), static_cast<std::uint32_t>(text.size() - 4), 0, 0, 1));
+          kavro, bytes(text), text.size(), static_cast<std::uint32_t>(text.size() - 4), 0, 0, 1));
       count = list_count(result);
       break;
   }
+  return {count, seconds_since(start)};
+}
+
+TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
+  if (!kMeasured) GTEST_SKIP() << "64 MB texts run only in an optimised build without sanitizers";
+  const BigText& row = GetParam();
+  // Linear time, judged against the same call on a quarter of the text: a
+  // linear call takes about four times as long, a quadratic one sixteen.
+  // The ratio holds on a loaded machine, where a fixed bound would not.
+  const auto [small_count, small_seconds] = run_big(kavro_, row, row.megabytes / 4);
+  const auto [count, seconds] = run_big(kavro_, row, row.megabytes);
   EXPECT_EQ(count, row.count);
-  EXPECT_LT(seconds_since(start), 10.0);
+  EXPECT_LT(seconds, 7.0 * small_seconds + 0.5) << "small: " << small_seconds << " s";
+  EXPECT_LT(seconds, 60.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, SixtyFourMegabytes,
-    ::testing::Values(
-        BigText{Call::Search, "", "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 2'917'776},
-        BigText{Call::Search, "John 1", ",1", 1}, BigText{Call::Search, "John 1:1", "; 3:1", 1},
-        BigText{Call::Search, "John ", "1", 0}, BigText{Call::Search, "John ", "i", 0},
-        BigText{Call::Search, "John 1", ",", 1}, BigText{Call::Search, "", "John ", 0},
-        BigText{Call::Parse, "John 1", ",1", 1}, BigText{Call::Parse, "John ", "1", 0},
-        BigText{Call::Parse, "John 1", "-", 1},
-        BigText{Call::Complete, "", "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 0},
-        // The reference is written once, not once per proposal.
-        BigText{Call::Complete, "John 1", ",1", 1}, BigText{Call::Complete, "John 1", "-1", 0},
-        BigText{Call::Complete, "John ", "1", 0}, BigText{Call::Complete, "John ", "i", 0},
-        BigText{Call::Complete, "John 1", ",", 0}));
+    ::testing::Values(BigText{"search_prose", Call::Search, "",
+                              "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 2'917'776},
+                      BigText{"search_comma_list", Call::Search, "John 1", ",1", 1},
+                      BigText{"search_semicolon_list", Call::Search, "John 1:1", "; 3:1", 1},
+                      BigText{"search_digits", Call::Search, "John ", "1", 0},
+                      BigText{"search_roman", Call::Search, "John ", "i", 0},
+                      BigText{"search_commas", Call::Search, "John 1", ",", 1},
+                      BigText{"search_book_names", Call::Search, "", "John ", 0},
+                      BigText{"parse_comma_list", Call::Parse, "John 1", ",1", 1},
+                      BigText{"parse_digits", Call::Parse, "John ", "1", 0},
+                      BigText{"parse_dashes", Call::Parse, "John 1", "-", 1},
+                      BigText{"complete_prose", Call::Complete, "",
+                              "See John 3:16 and Gen 1:1-3, 5; 2:4 in prose. ", 0},
+                      // The reference is written once, not once per proposal.
+                      BigText{"complete_comma_list", Call::Complete, "John 1", ",1", 1},
+                      BigText{"complete_dash_list", Call::Complete, "John 1", "-1", 0},
+                      BigText{"complete_digits", Call::Complete, "John ", "1", 0},
+                      BigText{"complete_roman", Call::Complete, "John ", "i", 0},
+                      BigText{"complete_commas", Call::Complete, "John 1", ",", 0}),
+    [](const ::testing::TestParamInfo<BigText>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kavro::ffi
