@@ -180,11 +180,7 @@ std::optional<std::string> Kavro::format_passage(const Passage& passage,
 
 std::vector<VerseRange> Kavro::verse_ranges(const Passage& passage) const {
   const kavro::Passage p = passage.to_passage();
-  std::vector<VerseRange> out;
-  for (const kavro::VerseRange& r : p.ranges(verse_table(p.book))) {
-    out.push_back(VerseRange{r.start_chapter, r.start_verse, r.end_chapter, r.end_verse});
-  }
-  return out;
+  return p.ranges(verse_table(p.book));
 }
 
 std::vector<Point> Kavro::verses(const Passage& passage) const {

@@ -5,18 +5,13 @@
 
 #include <cstdint>
 
+#include "segments/coverage.h"
 #include "wire/writer.h"
 
 namespace kavro::ffi {
 
-struct VerseRange {
-  std::uint8_t start_chapter = 0;
-  std::uint8_t start_verse = 0;
-  std::uint8_t end_chapter = 0;
-  std::uint8_t end_verse = 0;
-
-  friend bool operator==(const VerseRange&, const VerseRange&) = default;
-};
+// The host sees the library's own verse range unchanged.
+using VerseRange = kavro::VerseRange;
 
 void encode_to(Writer& w, const VerseRange& range);
 
