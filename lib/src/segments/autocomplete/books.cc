@@ -79,19 +79,6 @@ std::vector<BookId> books_starting_with(const Books& books, std::string_view typ
   return ids;
 }
 
-// The book's string in the style of book completions, or null.
-const std::string* book_string(const Books& books, BookId id, BookStyle style) {
-  switch (style) {
-    case BookStyle::Name:
-      return books.get_name(id);
-    case BookStyle::Abbreviation:
-      return books.get_abbrev(id);
-    case BookStyle::Osis:
-      return books.get_osis(id);
-  }
-  return nullptr;
-}
-
 // The last white-space separated piece of the text.
 std::string_view last_piece(std::string_view text) {
   std::size_t pos = text.size();
@@ -130,7 +117,7 @@ std::vector<Completion> book_completions(const BibleData& data, std::string_view
   if (!prefix) return out;
   const std::string_view typed = before.substr(prefix->start);
   for (BookId id : prefix->ids) {
-    const std::string* shown = book_string(data.books, id, format.book);
+    const std::string* shown = format.book_string(id, data.books);
     if (shown == nullptr || equals_ascii_case_insensitive(*shown, typed)) continue;
     out.push_back(Completion{*shown, *shown + format.book_separator, prefix->start, before.size(),
                              CompletionKind::Book});
