@@ -2,8 +2,8 @@
 #include "data/name_scanner.h"
 
 #include <algorithm>
-#include <map>
 #include <new>
+#include <span>
 
 #include "data/pattern_chars.h"
 #include "util/unicode.h"
@@ -84,30 +84,33 @@ std::uint32_t NameScanner::ClassMap::find(char32_t cp) const {
   }
 }
 
-NameScanner::NameScanner(const std::vector<std::string>& names) {
+NameScanner::NameScanner(const std::vector<std::string>& names) : names_(names) {
   const CaselessChars& caseless = CaselessChars::get();
-  // Each name character becomes the class of its folding; every character
-  // with that folding is entered under the class.
-  std::map<char32_t, std::uint32_t> class_of_fold;
+  // Each name character becomes the class of its folding (numbered from 1
+  // as they come); every character with that folding is entered under the
+  // class. Name k is classes[start[k], start[k + 1]).
+  ClassMap class_of_fold;
   std::vector<char32_t> fold_of_class = {0};
-  std::vector<std::vector<std::uint32_t>> classes;
-  classes.reserve(names.size());
-  names_.reserve(names.size());
+  std::vector<std::uint32_t> classes;
+  std::vector<std::size_t> start;
+  start.reserve(names.size() + 1);
   for (const std::string& name : names) {
-    std::vector<std::uint32_t> seq;
+    start.push_back(classes.size());
     for (std::size_t pos = 0; pos < name.size();) {
       const unicode::Decoded d = unicode::decode(name, pos);
       pos += d.len;
       const char32_t folded = caseless.fold(d.cp);
-      const auto [it, fresh] =
-          class_of_fold.try_emplace(folded, static_cast<std::uint32_t>(fold_of_class.size()));
-      if (fresh) fold_of_class.push_back(folded);
-      seq.push_back(it->second);
+      std::uint32_t cls = class_of_fold.find(folded);
+      if (cls == 0) {
+        cls = static_cast<std::uint32_t>(fold_of_class.size());
+        class_of_fold.insert(folded, cls);
+        fold_of_class.push_back(folded);
+      }
+      classes.push_back(cls);
       if (d.cp >= 0x80) unicode_ = true;
     }
-    classes.push_back(std::move(seq));
-    names_.push_back(name);
   }
+  start.push_back(classes.size());
 
   std::vector<std::vector<char32_t>> members(fold_of_class.size());
   for (std::uint32_t cls = 1; cls < fold_of_class.size(); ++cls) {
@@ -122,27 +125,115 @@ NameScanner::NameScanner(const std::vector<std::string>& names) {
       }
     }
   }
-  for (const auto& seq : classes) {
-    if (seq.empty()) continue;
-    for (const char32_t cp : members[seq.front()]) may_start_[first_utf8_byte(cp)] = true;
+  for (std::size_t k = 0; k + 1 < start.size(); ++k) {
+    if (start[k] == start[k + 1]) continue;
+    for (const char32_t cp : members[classes[start[k]]]) may_start_[first_utf8_byte(cp)] = true;
   }
   for (unsigned char c = 0; c < 0x80; ++c) {
     if (may_start_[c] && !kAsciiWordByte[c]) ascii_nonword_start_ = true;
   }
   if (unicode_) words_ = &WordChars::get();
-  build_trie(classes);
+  build_trie(classes, start);
 }
 
-void NameScanner::build_trie(const std::vector<std::vector<std::uint32_t>>& names) {
-  same_form_next_.assign(names.size(), kNone);
-  std::vector<std::uint32_t> order(names.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+namespace {
+
+// The free cells of a double array under construction, as bits (set =
+// free) with a summary bit per word of them (set = some cell of the word is
+// free), so that the next free cell is found 4,096 cells at a step over
+// runs of taken ones. Every cell past end() is free.
+//
+// Cells are only ever taken, so the next free cell after a given one only
+// moves on; for the small starting points that every node's first child
+// uses (its class), the last answer is kept and the next search starts
+// there.
+class FreeCells {
+ public:
+  explicit FreeCells(std::size_t remembered) : last_(remembered, 0) {}
+
+  std::size_t end() const { return bits_.size() * 64; }
+
+  // The first free cell at or after i.
+  std::size_t next(std::size_t i) {
+    if (i >= last_.size()) return scan(i);
+    last_[i] = scan(std::max(i, last_[i]));
+    return last_[i];
+  }
+
+  void take(std::size_t i) {
+    while (i >= end()) {
+      if (bits_.size() % 64 == 0) summary_.push_back(0);
+      summary_.back() |= 1ull << (bits_.size() % 64);
+      bits_.push_back(~0ull);
+    }
+    std::uint64_t& word = bits_[i / 64];
+    word &= ~(1ull << (i % 64));
+    if (word == 0) summary_[i / 4096] &= ~(1ull << ((i / 64) % 64));
+  }
+
+ private:
+  std::size_t scan(std::size_t i) const {
+    std::size_t w = i / 64;
+    if (w >= bits_.size()) return i;
+    if (const std::uint64_t here = bits_[w] & (~0ull << (i % 64))) {
+      return w * 64 + static_cast<std::size_t>(__builtin_ctzll(here));
+    }
+    // The summary from the word after w on.
+    std::size_t s = (w + 1) / 64;
+    std::uint64_t words = s < summary_.size() ? summary_[s] & (~0ull << ((w + 1) % 64)) : 0;
+    while (words == 0) {
+      if (++s >= summary_.size()) return end();
+      words = summary_[s];
+    }
+    w = s * 64 + static_cast<std::size_t>(__builtin_ctzll(words));
+    return w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits_[w]));
+  }
+
+  std::vector<std::uint64_t> bits_;
+  std::vector<std::uint64_t> summary_;
+  std::vector<std::size_t> last_;  // by starting point: the last answer
+};
+
+}  // namespace
+
+// How many free cells the first child of a node tries before the node is
+// placed past every cell taken.
+constexpr int kBaseTries = 16;
+
+void NameScanner::build_trie(const std::vector<std::uint32_t>& classes,
+                             const std::vector<std::size_t>& start) {
+  const std::size_t count = start.size() - 1;
+  // Classes are numbered from 1 as they first occur.
+  const std::uint32_t class_count =
+      classes.empty() ? 0 : *std::max_element(classes.begin(), classes.end());
+  const auto name = [&](std::size_t i) {
+    return std::span<const std::uint32_t>(classes.data() + start[i], start[i + 1] - start[i]);
+  };
+  same_form_next_.assign(count, kNone);
+  std::vector<std::uint32_t> order(count);
+  for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
   // Sorted, names sharing a prefix are neighbours, and a name comes before
   // the names it is a prefix of. Stable: names of one form keep their order.
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const auto x = name(a);
+    const auto y = name(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+  });
+  // The sorted names one after another, so that the walk below reads
+  // memory in order: sorted name k is sorted[at[k], at[k + 1]).
+  std::vector<std::uint32_t> sorted;
+  std::vector<std::size_t> at;
+  sorted.reserve(classes.size());
+  at.reserve(count + 1);
+  for (const std::uint32_t i : order) {
+    at.push_back(sorted.size());
+    sorted.insert(sorted.end(), classes.begin() + static_cast<std::ptrdiff_t>(start[i]),
+                  classes.begin() + static_cast<std::ptrdiff_t>(start[i + 1]));
+  }
+  at.push_back(sorted.size());
+  const auto length = [&](std::size_t k) { return at[k + 1] - at[k]; };
 
-  // Breadth first: each node is the run [lo, hi) of sorted names that share
+  // Depth first: each node is the run [lo, hi) of sorted names that share
   // its prefix of `depth` classes.
   struct Node {
     std::uint32_t cell;
@@ -150,20 +241,21 @@ void NameScanner::build_trie(const std::vector<std::vector<std::uint32_t>>& name
     std::size_t lo;
     std::size_t hi;
   };
-  std::vector<Node> queue = {{0, 0, 0, order.size()}};
+  std::vector<Node> stack = {{0, 0, 0, order.size()}};
   cells_.assign(1, Cell{});
   cells_[0].check = 0;  // the root is no free cell (no search probes cell 0)
-  std::size_t first_free = 1;
+  FreeCells free(class_count + 1);
+  free.take(0);
   std::vector<std::uint32_t> labels;
   std::vector<std::pair<std::size_t, std::size_t>> runs;
-  std::uint32_t max_class = 0;
-  for (std::size_t q = 0; q < queue.size(); ++q) {
-    const Node node = queue[q];
+  while (!stack.empty()) {
+    const Node node = stack.back();
+    stack.pop_back();
     std::size_t i = node.lo;
     // The names that end here, chained in their given order. Empty names,
     // which would end at the root, are no names.
     std::uint32_t* link = &cells_[node.cell].name;
-    for (; i < node.hi && names[order[i]].size() == node.depth; ++i) {
+    for (; i < node.hi && length(i) == node.depth; ++i) {
       if (node.depth == 0) continue;
       *link = order[i];
       link = &same_form_next_[order[i]];
@@ -171,32 +263,38 @@ void NameScanner::build_trie(const std::vector<std::vector<std::uint32_t>>& name
     labels.clear();
     runs.clear();
     while (i < node.hi) {
-      const std::uint32_t label = names[order[i]][node.depth];
+      const std::uint32_t label = sorted[at[i] + node.depth];
       std::size_t j = i;
-      while (j < node.hi && names[order[j]][node.depth] == label) ++j;
+      while (j < node.hi && sorted[at[j] + node.depth] == label) ++j;
       labels.push_back(label);
       runs.emplace_back(i, j);
       i = j;
     }
     if (labels.empty()) continue;
-    max_class = std::max(max_class, labels.back());
 
-    // The first base at which every child finds a free cell.
-    while (first_free < cells_.size() && cells_[first_free].check != kNone) ++first_free;
-    std::size_t base = first_free > labels.front() ? first_free - labels.front() : 0;
-    for (;; ++base) {
+    // A base at which every child finds a free cell: the first child goes
+    // to each free cell in turn until the others fit too. Children far
+    // apart (a large alphabet) may fit nowhere among the cells taken; after
+    // a few tries they go past the last cell taken, and the cells left free
+    // behind them are filled by the nodes that follow.
+    std::size_t base = 0;
+    std::size_t first = free.next(labels.front());
+    for (int tries = 0;; ++tries, first = free.next(first + 1)) {
+      if (tries == kBaseTries) first = std::max(first, free.end() + labels.front());
+      base = first - labels.front();
       if (base + labels.back() >= cells_.size()) cells_.resize(base + labels.back() + 1);
-      if (std::all_of(labels.begin(), labels.end(),
+      if (std::all_of(labels.begin() + 1, labels.end(),
                       [&](std::uint32_t c) { return cells_[base + c].check == kNone; })) {
         break;
       }
     }
     if (cells_.size() >= kNone) throw std::bad_alloc();  // cells are numbered in 32 bits
     cells_[node.cell].base = static_cast<std::uint32_t>(base);
-    for (std::size_t k = 0; k < labels.size(); ++k) {
+    for (std::size_t k = labels.size(); k-- > 0;) {
       const std::size_t child = base + labels[k];
+      free.take(child);
       cells_[child].check = node.cell;
-      queue.push_back({static_cast<std::uint32_t>(child), node.depth + 1, runs[k].first,
+      stack.push_back({static_cast<std::uint32_t>(child), node.depth + 1, runs[k].first,
                        runs[k].second});
     }
   }
@@ -204,7 +302,7 @@ void NameScanner::build_trie(const std::vector<std::vector<std::uint32_t>>& name
   // bounds test; a leaf's base is 0.
   std::uint32_t top = 0;
   for (const Cell& c : cells_) top = std::max(top, c.base);
-  cells_.resize(std::max<std::size_t>(cells_.size(), std::size_t{top} + max_class + 1));
+  cells_.resize(std::max<std::size_t>(cells_.size(), std::size_t{top} + class_count + 1));
   cells_.shrink_to_fit();
 }
 

@@ -101,8 +101,9 @@ class NameScanner {
   bool is_word(char32_t cp) const;
   bool word_before(std::string_view text, std::size_t pos) const;
   bool boundary_after(std::string_view text, std::size_t end, char32_t last) const;
-  // Lays out the trie of the names, each given as its list of classes.
-  void build_trie(const std::vector<std::vector<std::uint32_t>>& names);
+  // Lays out the trie of the names, given as their classes one after
+  // another: name k is classes[start[k], start[k + 1]).
+  void build_trie(const std::vector<std::uint32_t>& classes, const std::vector<std::size_t>& start);
 
   // The end of the longest name that matches at `pos` (and, when `Whole`,
   // ends at a word boundary), or 0 for none. A template so that the

@@ -38,6 +38,7 @@ class CaselessChars {
   // The character that stands for `cp` and every character it matches
   // caselessly: its simple case folding.
   char32_t fold(char32_t cp) const {
+    if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp;
     const auto it = std::lower_bound(by_source_.begin(), by_source_.end(),
                                      std::pair<char32_t, char32_t>{cp, 0});
     return it != by_source_.end() && it->first == cp ? it->second : cp;
