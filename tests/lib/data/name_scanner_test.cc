@@ -152,13 +152,18 @@ TEST(NameScanner, DefaultNamesInProse) {
       "John", "JOHN", "jOhn", "1 Cor", "1Cor.", "ii kings", "Kings", "Song of Songs", "Is", "is",
       "this", "Gen.", "gen1:1", "Jude", "Re", "Phil", "phm", "\xE2\x84\xAAings", "I\xC5\xBF" "a",
       "Ma\xC5\xBFs", "caf\xC3\xA9", " ", " ", " ", "\n", "3:16", "-", ".", ",", "_", "x", "12"};
+  const NameScanner& scanner = *books.regexes.scanner;
   std::mt19937 rng(5);
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; round < 50 && !HasFatalFailure(); ++round) {
     const std::string text = random_text(rng, pieces, 2000);
-    // Line by line as well, so that most lines give a first name.
+    expect_same(scanner, patterns, names, text);
+    // The first name from every line start as well, so that most lines
+    // give one.
     for (std::size_t from = 0;;) {
-      expect_same(*books.regexes.scanner, patterns, names, std::string_view(text).substr(from));
-      if (HasFatalFailure()) return;
+      const std::string_view rest = std::string_view(text).substr(from);
+      const auto caps = patterns.reference->captures(rest);
+      ASSERT_EQ(scanner.find_reference_name(rest, 0), caps ? caps->group(1) : std::nullopt)
+          << testing::PrintToString(std::string(rest));
       const std::size_t feed = text.find('\n', from);
       if (feed == std::string::npos) break;
       from = feed + 1;
