@@ -76,13 +76,16 @@ void BM_CandidateScan(benchmark::State& state) {
 }
 BENCHMARK(BM_CandidateScan)->Apply(args);
 
-// The candidate pattern run by the regular-expression engine, every match.
+// The candidate pattern that the scanner stands for, run by the
+// regular-expression engine instead, every match.
 void BM_CandidatePatternEngine(benchmark::State& state) {
   const Books& books = default_matcher().data().books;
+  const auto pattern =
+      Regex::compile(detail::book_pattern_texts(books.regexes.alternation, true)[0]).value();
   const std::string& text = text_of(state);
   for (auto _ : state) {
     std::size_t n = 0;
-    books.regexes.candidate_regex->for_each_match(text, Utf8::Check, [&](const Span&) {
+    pattern->for_each_match(text, Utf8::Check, [&](const Span&) {
       ++n;
       return true;
     });

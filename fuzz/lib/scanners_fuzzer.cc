@@ -1,9 +1,10 @@
 // The hand-written scanners against the patterns they stand in for, over
 // any valid UTF-8 text: the bare-reference scanner against the compiled
-// bare-reference pattern, and the book-name scanner against the candidate
-// pattern of the same names. The first byte picks the scanner; for names the
-// first line holds up to 16 names separated by '|' (normalised as book
-// names are) and the rest is the text.
+// bare-reference pattern, and the book-name scanner against the candidate,
+// whole-name and reference patterns of the same names, in any script. The
+// first byte picks the scanner; for names the first line holds up to 16
+// names separated by '|' (normalised as book names are) and the rest is the
+// text.
 // Both sides must find the same matches.
 #include <cstddef>
 #include <cstdint>
@@ -72,11 +73,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without names the book table searches with the scanner alone (which
   // finds nothing), while the empty alternation matches everywhere.
   if (names.empty()) return 0;
-  const auto built = kavro::BookRegexes::create(names);
-  if (!built || built->candidate_scanner == nullptr) return 0;
-  const kavro::NameScanner& scanner = *built->candidate_scanner;
+  const kavro::NameScanner scanner(names);
+  const auto texts = kavro::detail::book_pattern_texts(kavro::BookRegexes::create(names).alternation,
+                                                       kavro::detail::ascii_boundary(names));
+  const auto candidate = kavro::Regex::compile(texts[0]);
+  const auto whole_name = kavro::Regex::compile(texts[1]);
+  const auto reference = kavro::Regex::compile(texts[2]);
+  FUZZ_CHECK(candidate && whole_name && reference);
   FUZZ_CHECK(all_matches(text, [&](std::string_view t, std::size_t from) {
-               return scanner.find(t, from);
-             }) == built->candidate_regex->find_all(text));
+               return scanner.find_candidate(t, from);
+             }) == (*candidate)->find_all(text));
+  std::vector<Span> whole;
+  for (const kavro::Captures& c : (*whole_name)->captures_all(text)) whole.push_back(*c.group(1));
+  FUZZ_CHECK(all_matches(text, [&](std::string_view t, std::size_t from) {
+               return scanner.find_whole_name(t, from);
+             }) == whole);
+  const auto caps = (*reference)->captures(text);
+  FUZZ_CHECK(scanner.find_reference_name(text, 0) == (caps ? caps->group(1) : std::nullopt));
   return 0;
 }

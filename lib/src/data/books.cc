@@ -102,22 +102,21 @@ Result<Books> Books::create(BooksInput books) {
     names.push_back(name);
     t.id_by_name_position.push_back(id);
   }
-  auto regexes = BookRegexes::create(names);
-  if (!regexes) return std::move(regexes).error();
-  t.regexes = std::move(regexes).value();
+  t.regexes = BookRegexes::create(names);
   return t;
 }
 
 std::optional<BookId> Books::search(std::string_view name) const {
   const std::string key = normalize_book_name(name);
-  if (const NameScanner* scanner = regexes.candidate_scanner.get()) {
-    const std::optional<std::size_t> at = scanner->index_of(key);
-    if (!at || *at >= id_by_name_position.size()) return std::nullopt;
-    return id_by_name_position[*at];
+  if (regexes.scanner == nullptr) {  // a table built by hand, without a scanner
+    const auto it = id_by_name.find(key);
+    if (it == id_by_name.end()) return std::nullopt;
+    return it->second;
   }
-  const auto it = id_by_name.find(key);
-  if (it == id_by_name.end()) return std::nullopt;
-  return it->second;
+  // A walk of the scanner's trie instead of string comparisons down a map.
+  const std::optional<std::size_t> at = regexes.scanner->index_of(key);
+  if (!at || *at >= id_by_name_position.size()) return std::nullopt;
+  return id_by_name_position[*at];
 }
 
 namespace {
@@ -166,48 +165,30 @@ bool starts_reference(std::string_view text, std::size_t pos) {
 
 std::vector<Books::Candidate> Books::candidates(std::string_view text, Utf8 utf8) const {
   std::vector<Candidate> out;
-  if (const NameScanner* scanner = regexes.candidate_scanner.get()) {
-    if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return out;
-    // Names are never empty here, so every match moves the scan on.
-    std::size_t pos = 0;
-    while (const std::optional<Span> m = scanner->find(text, pos)) {
-      if (starts_reference(text, m->end)) out.push_back({m->start, m->end});
-      pos = m->end;
-    }
-    return out;
+  if (regexes.scanner == nullptr) return out;
+  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return out;
+  // Names are never empty, so every match moves the scan on.
+  std::size_t pos = 0;
+  while (const std::optional<Span> m = regexes.scanner->find_candidate(text, pos)) {
+    if (starts_reference(text, m->end)) out.push_back({m->start, m->end});
+    pos = m->end;
   }
-  if (!regexes.candidate_regex) return out;
-  regexes.candidate_regex->for_each_match(text, utf8, [&](const Span& m) {
-    if (starts_reference(text, m.end)) out.push_back({m.start, m.end});
-    return true;
-  });
   return out;
 }
 
 std::optional<std::pair<BookId, std::string_view>> Books::split_reference(
     std::string_view text) const {
-  if (const NameScanner* scanner = regexes.candidate_scanner.get()) {
-    // The scanner finds what the reference pattern's name group captures;
-    // the rest of the line is taken by hand, as `\.?(.*)` would take it.
-    if (!unicode::is_valid_utf8(text)) return std::nullopt;
-    const std::optional<Span> name = scanner->find_whole(text, 0);
-    if (!name) return std::nullopt;
-    const auto id = search(name->of(text));
-    if (!id) return std::nullopt;
-    std::size_t rest = name->end;
-    if (rest < text.size() && text[rest] == '.') ++rest;
-    const std::size_t line_end = std::min(text.find('\n', rest), text.size());
-    return std::pair{*id, text.substr(rest, line_end - rest)};
-  }
-  if (!regexes.reference_regex) return std::nullopt;
-  const auto caps = regexes.reference_regex->captures(text);
-  if (!caps) return std::nullopt;
-  const auto name = caps->group(1);
-  const auto rest = caps->group(2);
-  if (!name || !rest) return std::nullopt;
+  if (regexes.scanner == nullptr || !unicode::is_valid_utf8(text)) return std::nullopt;
+  // The scanner finds what the reference pattern's name group captures;
+  // the rest of the line is taken by hand, as `\.?(.*)` would take it.
+  const std::optional<Span> name = regexes.scanner->find_reference_name(text, 0);
+  if (!name) return std::nullopt;
   const auto id = search(name->of(text));
   if (!id) return std::nullopt;
-  return std::pair{*id, rest->of(text)};
+  std::size_t rest = name->end;
+  if (rest < text.size() && text[rest] == '.') ++rest;
+  const std::size_t line_end = std::min(text.find('\n', rest), text.size());
+  return std::pair{*id, text.substr(rest, line_end - rest)};
 }
 
 }  // namespace kavro

@@ -24,9 +24,10 @@ namespace kavro {
 class Books {
  public:
   // Validates the list (names, then ids) and builds the table and its
-  // patterns, or fails with KavroError::InvalidData. A name that normalises
-  // to the empty text is no search name and is skipped: as an alternative of
-  // the patterns it would make every word boundary a book.
+  // book-name scanner, or fails with KavroError::InvalidData. A name that
+  // normalises to the empty text is no search name and is skipped: as an
+  // alternative of the patterns it would make every word boundary a book.
+  // No table is refused for its size.
   static Result<Books> create(BooksInput books);
 
   // A copy of the process-wide default table (built once, on first use).
@@ -68,7 +69,7 @@ class Books {
   std::set<std::string> ambiguous;
   BookRegexes regexes;
   // The book of each search name, in id_by_name's order: the name positions
-  // of regexes.candidate_scanner, which search uses to look names up.
+  // of regexes.scanner, which search uses to look names up.
   std::vector<BookId> id_by_name_position;
 };
 

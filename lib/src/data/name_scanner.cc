@@ -1,7 +1,12 @@
-// The hand-written candidate scanner (name_scanner.h).
+// The hand-written book-name scanner (name_scanner.h).
 #include "data/name_scanner.h"
 
 #include <algorithm>
+#include <new>
+#include <span>
+
+#include "data/pattern_chars.h"
+#include "util/unicode.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,24 +15,6 @@
 namespace kavro {
 
 namespace {
-
-constexpr unsigned char kKelvinLead = 0xE2;  // U+212A is E2 84 AA
-constexpr unsigned char kLongSLead = 0xC5;   // U+017F is C5 BF
-// The class of a fold lead byte: the character must be decoded first.
-constexpr std::uint8_t kFoldLead = 0xFF;
-// name_index_ of a node where no name ends.
-constexpr std::uint32_t kNoName = 0xFFFFFFFF;
-
-unsigned char fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
-// The ASCII word characters of the boundary: letters, digits, underscore.
-constexpr std::array<bool, 256> kWordByte = [] {
-  std::array<bool, 256> t{};
-  for (int c = '0'; c <= '9'; ++c) t[c] = true;
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = t[c - 'a' + 'A'] = true;
-  t['_'] = true;
-  return t;
-}();
 
 constexpr std::size_t kBlock = 16;
 constexpr std::uint32_t kBlockBits = 0xFFFF;
@@ -56,104 +43,316 @@ BlockMasks block_masks(const unsigned char* p) {
 #else
   BlockMasks m{0, 0};
   for (std::size_t i = 0; i < kBlock; ++i) {
-    m.word |= static_cast<std::uint32_t>(kWordByte[p[i]]) << i;
+    m.word |= static_cast<std::uint32_t>(kAsciiWordByte[p[i]]) << i;
     m.high |= static_cast<std::uint32_t>(p[i] >= 0x80) << i;
   }
   return m;
 #endif
 }
 
-struct Unit {
-  unsigned char folded;  // the ASCII character it matches
-  std::size_t len;       // its bytes in the text; 0 when it matches none
-};
-
-// The name character that the text character at `pos` can match.
-Unit unit_at(std::string_view text, std::size_t pos) {
-  const auto b = static_cast<unsigned char>(text[pos]);
-  if (b < 0x80) return {fold(b), 1};
-  const std::size_t n = text.size();
-  if (b == kLongSLead && pos + 1 < n && static_cast<unsigned char>(text[pos + 1]) == 0xBF) {
-    return {'s', 2};
-  }
-  if (b == kKelvinLead && pos + 2 < n && static_cast<unsigned char>(text[pos + 1]) == 0x84 &&
-      static_cast<unsigned char>(text[pos + 2]) == 0xAA) {
-    return {'k', 3};
-  }
-  return {0, 0};
+unsigned char first_utf8_byte(char32_t cp) {
+  std::string s;
+  unicode::append_utf8(s, cp);
+  return static_cast<unsigned char>(s[0]);
 }
 
 }  // namespace
 
-std::optional<NameScanner> NameScanner::create(const std::vector<std::string>& names) {
-  NameScanner s;
-  for (const std::string& name : names) {
-    if (name.empty()) return std::nullopt;
-    for (const char ch : name) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (c >= 0x80) return std::nullopt;
-      std::uint8_t& cls = s.class_[fold(c)];
-      if (cls == 0) cls = static_cast<std::uint8_t>(s.classes_++);
+void NameScanner::ClassMap::insert(char32_t cp, std::uint32_t cls) {
+  if (2 * (count_ + 1) > slots_.size()) {
+    // Grow to keep the table at most half full.
+    std::vector<std::pair<char32_t, std::uint32_t>> old = std::move(slots_);
+    const std::size_t size = std::max<std::size_t>(16, 2 * old.size());
+    shift_ = 32 - static_cast<unsigned>(__builtin_ctzll(size));
+    slots_.assign(size, {kNone, 0});
+    count_ = 0;
+    for (const auto& [key, value] : old) {
+      if (key != kNone) insert(key, value);
     }
   }
-  for (int c = 'A'; c <= 'Z'; ++c) s.class_[c] = s.class_[c - 'A' + 'a'];
-  if (s.class_['k'] != 0) s.class_[kKelvinLead] = kFoldLead;
-  if (s.class_['s'] != 0) s.class_[kLongSLead] = kFoldLead;
+  std::size_t i = slot(cp);
+  while (slots_[i].first != kNone && slots_[i].first != cp) i = (i + 1) & (slots_.size() - 1);
+  if (slots_[i].first == kNone) ++count_;
+  slots_[i] = {cp, cls};
+}
 
-  s.next_.assign(s.classes_, 0);
-  s.ends_name_.assign(1, 0);
-  s.name_index_.assign(1, kNoName);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    std::size_t node = 0;
-    for (const char ch : name) {
-      const std::size_t slot = node * s.classes_ + s.class_[static_cast<unsigned char>(ch)];
-      if (s.next_[slot] == 0) {
-        s.next_[slot] = static_cast<std::uint32_t>(s.ends_name_.size());
-        s.ends_name_.push_back(0);
-        s.name_index_.push_back(kNoName);
-        s.next_.resize(s.next_.size() + s.classes_, 0);
-      }
-      node = s.next_[slot];
-    }
-    s.ends_name_[node] = 1;
-    s.name_index_[node] = static_cast<std::uint32_t>(i);
-    const auto first = static_cast<unsigned char>(name[0]);
-    s.may_start_[first] = s.may_start_[fold(first)] = true;
-    if (fold(first) >= 'a' && fold(first) <= 'z') s.may_start_[fold(first) - 'a' + 'A'] = true;
-    if (fold(first) == 'k') s.may_start_[kKelvinLead] = true;
-    if (fold(first) == 's') s.may_start_[kLongSLead] = true;
-    if (!kWordByte[first]) s.nonword_start_ = true;
+std::uint32_t NameScanner::ClassMap::find(char32_t cp) const {
+  if (slots_.empty()) return 0;
+  for (std::size_t i = slot(cp);; i = (i + 1) & (slots_.size() - 1)) {
+    if (slots_[i].first == cp) return slots_[i].second;
+    if (slots_[i].first == kNone) return 0;
   }
-  return s;
+}
+
+NameScanner::NameScanner(const std::vector<std::string>& names) : names_(names) {
+  const CaselessChars& caseless = CaselessChars::get();
+  // Each name character becomes the class of its folding (numbered from 1
+  // as they come); every character with that folding is entered under the
+  // class. Name k is classes[start[k], start[k + 1]).
+  ClassMap class_of_fold;
+  std::vector<char32_t> fold_of_class = {0};
+  std::vector<std::uint32_t> classes;
+  std::vector<std::size_t> start;
+  start.reserve(names.size() + 1);
+  for (const std::string& name : names) {
+    start.push_back(classes.size());
+    for (std::size_t pos = 0; pos < name.size();) {
+      const unicode::Decoded d = unicode::decode(name, pos);
+      pos += d.len;
+      const char32_t folded = caseless.fold(d.cp);
+      std::uint32_t cls = class_of_fold.find(folded);
+      if (cls == 0) {
+        cls = static_cast<std::uint32_t>(fold_of_class.size());
+        class_of_fold.insert(folded, cls);
+        fold_of_class.push_back(folded);
+      }
+      classes.push_back(cls);
+      if (d.cp >= 0x80) unicode_ = true;
+    }
+  }
+  start.push_back(classes.size());
+
+  std::vector<std::vector<char32_t>> members(fold_of_class.size());
+  for (std::uint32_t cls = 1; cls < fold_of_class.size(); ++cls) {
+    members[cls].push_back(fold_of_class[cls]);
+    caseless.for_each_folding_to(fold_of_class[cls],
+                                 [&](char32_t cp) { members[cls].push_back(cp); });
+    for (const char32_t cp : members[cls]) {
+      if (cp < 0x80) {
+        ascii_class_[cp] = cls;
+      } else {
+        other_class_.insert(cp, cls);
+      }
+    }
+  }
+  for (std::size_t k = 0; k + 1 < start.size(); ++k) {
+    if (start[k] == start[k + 1]) continue;
+    for (const char32_t cp : members[classes[start[k]]]) may_start_[first_utf8_byte(cp)] = true;
+  }
+  for (unsigned char c = 0; c < 0x80; ++c) {
+    if (may_start_[c] && !kAsciiWordByte[c]) ascii_nonword_start_ = true;
+  }
+  if (unicode_) words_ = &WordChars::get();
+  build_trie(classes, start);
+}
+
+namespace {
+
+// The free cells of a double array under construction, as bits (set =
+// free) with a summary bit per word of them (set = some cell of the word is
+// free), so that the next free cell is found 4,096 cells at a step over
+// runs of taken ones. Every cell past end() is free.
+//
+// Cells are only ever taken, so the next free cell after a given one only
+// moves on; for the small starting points that every node's first child
+// uses (its class), the last answer is kept and the next search starts
+// there.
+class FreeCells {
+ public:
+  explicit FreeCells(std::size_t remembered) : last_(remembered, 0) {}
+
+  std::size_t end() const { return bits_.size() * 64; }
+
+  // The first free cell at or after i.
+  std::size_t next(std::size_t i) {
+    if (i >= last_.size()) return scan(i);
+    last_[i] = scan(std::max(i, last_[i]));
+    return last_[i];
+  }
+
+  void take(std::size_t i) {
+    while (i >= end()) {
+      if (bits_.size() % 64 == 0) summary_.push_back(0);
+      summary_.back() |= 1ull << (bits_.size() % 64);
+      bits_.push_back(~0ull);
+    }
+    std::uint64_t& word = bits_[i / 64];
+    word &= ~(1ull << (i % 64));
+    if (word == 0) summary_[i / 4096] &= ~(1ull << ((i / 64) % 64));
+  }
+
+ private:
+  std::size_t scan(std::size_t i) const {
+    std::size_t w = i / 64;
+    if (w >= bits_.size()) return i;
+    if (const std::uint64_t here = bits_[w] & (~0ull << (i % 64))) {
+      return w * 64 + static_cast<std::size_t>(__builtin_ctzll(here));
+    }
+    // The summary from the word after w on.
+    std::size_t s = (w + 1) / 64;
+    std::uint64_t words = s < summary_.size() ? summary_[s] & (~0ull << ((w + 1) % 64)) : 0;
+    while (words == 0) {
+      if (++s >= summary_.size()) return end();
+      words = summary_[s];
+    }
+    w = s * 64 + static_cast<std::size_t>(__builtin_ctzll(words));
+    return w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits_[w]));
+  }
+
+  std::vector<std::uint64_t> bits_;
+  std::vector<std::uint64_t> summary_;
+  std::vector<std::size_t> last_;  // by starting point: the last answer
+};
+
+}  // namespace
+
+// How many free cells the first child of a node tries before the node is
+// placed past every cell taken.
+constexpr int kBaseTries = 16;
+
+void NameScanner::build_trie(const std::vector<std::uint32_t>& classes,
+                             const std::vector<std::size_t>& start) {
+  const std::size_t count = start.size() - 1;
+  // Classes are numbered from 1 as they first occur.
+  const std::uint32_t class_count =
+      classes.empty() ? 0 : *std::max_element(classes.begin(), classes.end());
+  const auto name = [&](std::size_t i) {
+    return std::span<const std::uint32_t>(classes.data() + start[i], start[i + 1] - start[i]);
+  };
+  same_form_next_.assign(count, kNone);
+  std::vector<std::uint32_t> order(count);
+  for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
+  // Sorted, names sharing a prefix are neighbours, and a name comes before
+  // the names it is a prefix of. Stable: names of one form keep their order.
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const auto x = name(a);
+    const auto y = name(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+  });
+  // The sorted names one after another, so that the walk below reads
+  // memory in order: sorted name k is sorted[at[k], at[k + 1]).
+  std::vector<std::uint32_t> sorted;
+  std::vector<std::size_t> at;
+  sorted.reserve(classes.size());
+  at.reserve(count + 1);
+  for (const std::uint32_t i : order) {
+    at.push_back(sorted.size());
+    sorted.insert(sorted.end(), classes.begin() + static_cast<std::ptrdiff_t>(start[i]),
+                  classes.begin() + static_cast<std::ptrdiff_t>(start[i + 1]));
+  }
+  at.push_back(sorted.size());
+  const auto length = [&](std::size_t k) { return at[k + 1] - at[k]; };
+
+  // Depth first: each node is the run [lo, hi) of sorted names that share
+  // its prefix of `depth` classes.
+  struct Node {
+    std::uint32_t cell;
+    std::size_t depth;
+    std::size_t lo;
+    std::size_t hi;
+  };
+  std::vector<Node> stack = {{0, 0, 0, order.size()}};
+  cells_.assign(1, Cell{});
+  cells_[0].check = 0;  // the root is no free cell (no search probes cell 0)
+  FreeCells free(class_count + 1);
+  free.take(0);
+  std::vector<std::uint32_t> labels;
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  while (!stack.empty()) {
+    const Node node = stack.back();
+    stack.pop_back();
+    std::size_t i = node.lo;
+    // The names that end here, chained in their given order. Empty names,
+    // which would end at the root, are no names.
+    std::uint32_t* link = &cells_[node.cell].name;
+    for (; i < node.hi && length(i) == node.depth; ++i) {
+      if (node.depth == 0) continue;
+      *link = order[i];
+      link = &same_form_next_[order[i]];
+    }
+    labels.clear();
+    runs.clear();
+    while (i < node.hi) {
+      const std::uint32_t label = sorted[at[i] + node.depth];
+      std::size_t j = i;
+      while (j < node.hi && sorted[at[j] + node.depth] == label) ++j;
+      labels.push_back(label);
+      runs.emplace_back(i, j);
+      i = j;
+    }
+    if (labels.empty()) continue;
+
+    // A base at which every child finds a free cell: the first child goes
+    // to each free cell in turn until the others fit too. Children far
+    // apart (a large alphabet) may fit nowhere among the cells taken; after
+    // a few tries they go past the last cell taken, and the cells left free
+    // behind them are filled by the nodes that follow.
+    std::size_t base = 0;
+    std::size_t first = free.next(labels.front());
+    for (int tries = 0;; ++tries, first = free.next(first + 1)) {
+      if (tries == kBaseTries) first = std::max(first, free.end() + labels.front());
+      base = first - labels.front();
+      if (base + labels.back() >= cells_.size()) cells_.resize(base + labels.back() + 1);
+      if (std::all_of(labels.begin() + 1, labels.end(),
+                      [&](std::uint32_t c) { return cells_[base + c].check == kNone; })) {
+        break;
+      }
+    }
+    if (cells_.size() >= kNone) throw std::bad_alloc();  // cells are numbered in 32 bits
+    cells_[node.cell].base = static_cast<std::uint32_t>(base);
+    for (std::size_t k = labels.size(); k-- > 0;) {
+      const std::size_t child = base + labels[k];
+      free.take(child);
+      cells_[child].check = node.cell;
+      stack.push_back({static_cast<std::uint32_t>(child), node.depth + 1, runs[k].first,
+                       runs[k].second});
+    }
+  }
+  // Room for base + any class from every node, so that no step needs a
+  // bounds test; a leaf's base is 0.
+  std::uint32_t top = 0;
+  for (const Cell& c : cells_) top = std::max(top, c.base);
+  cells_.resize(std::max<std::size_t>(cells_.size(), std::size_t{top} + class_count + 1));
+  cells_.shrink_to_fit();
+}
+
+std::uint32_t NameScanner::class_at(std::string_view text, std::size_t pos, std::size_t& len,
+                                    char32_t& cp) const {
+  const auto b = static_cast<unsigned char>(text[pos]);
+  if (b < 0x80) {
+    len = 1;
+    cp = b;
+    return ascii_class_[b];
+  }
+  const unicode::Decoded d = unicode::decode_multibyte(text, pos);
+  len = d.len;
+  cp = d.cp;
+  return other_class_.find(d.cp);
+}
+
+bool NameScanner::is_word(char32_t cp) const {
+  if (cp < 0x80) return kAsciiWordByte[cp];
+  // Under the ASCII boundary nothing beyond ASCII is a word character.
+  return unicode_ && words_->is_word(cp);
+}
+
+bool NameScanner::word_before(std::string_view text, std::size_t pos) const {
+  if (pos == 0 || pos > text.size()) return false;
+  const auto b = static_cast<unsigned char>(text[pos - 1]);
+  if (b < 0x80 || !unicode_) return kAsciiWordByte[b];
+  return is_word(unicode::decode_before(text, pos).cp);
+}
+
+bool NameScanner::boundary_after(std::string_view text, std::size_t end, char32_t last) const {
+  const bool next_word = end < text.size() && is_word(unicode::decode(text, end).cp);
+  return is_word(last) != next_word;
 }
 
 template <bool Whole>
 std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos) const {
   const std::size_t n = text.size();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  // The ASCII boundary after a name: the word state of the bytes on either
-  // side differs (a byte of a multi-byte character is no word character,
-  // as the character itself is none).
-  const auto boundary_at = [&](std::size_t end) {
-    return kWordByte[bytes[end - 1]] != (end < n && kWordByte[bytes[end]]);
-  };
-  std::size_t node = 0;
+  std::uint32_t node = 0;
   std::size_t end = 0;
   while (pos < n) {
-    std::uint8_t cls = class_[static_cast<unsigned char>(text[pos])];
-    std::size_t len = 1;
-    if (cls == kFoldLead) {
-      const Unit u = unit_at(text, pos);
-      if (u.len == 0) break;
-      cls = class_[u.folded];
-      len = u.len;
-    }
+    std::size_t len;
+    char32_t cp;
+    const std::uint32_t cls = class_at(text, pos, len, cp);
     if (cls == 0) break;
-    node = next_[node * classes_ + cls];
-    if (node == 0) break;
+    const std::uint32_t child = cells_[node].base + cls;
+    if (cells_[child].check != node) break;
+    node = child;
     pos += len;
-    if (ends_name_[node] && (!Whole || boundary_at(pos))) end = pos;
+    if (cells_[node].name != kNone && (!Whole || boundary_after(text, pos, cp))) end = pos;
   }
   return end;
 }
@@ -162,66 +361,95 @@ template <bool Whole>
 std::optional<Span> NameScanner::first_name(std::string_view text, std::size_t from) const {
   const std::size_t n = text.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  // A boundary lies wherever the word state changes; only there, and only
-  // at a byte that can begin a name, is the trie walked.
   const auto try_at = [&](std::size_t pos) -> std::optional<Span> {
     if (!may_start_[bytes[pos]]) return std::nullopt;
     const std::size_t end = longest_name_at<Whole>(text, pos);
     if (end == 0) return std::nullopt;
     return Span{pos, end};
   };
-  std::uint32_t word_before = from > 0 && from <= n && kWordByte[bytes[from - 1]];
+  bool word_before = this->word_before(text, from);
   std::size_t pos = from;
-  // Sixteen bytes at a time: the boundaries of a block as a bit mask. Where
-  // the word ends, only a non-ASCII byte (a fold lead) can start a name,
-  // unless some name starts with an ASCII non-word character.
-  for (; pos + kBlock <= n; pos += kBlock) {
-    const BlockMasks m = block_masks(bytes + pos);
-    const std::uint32_t before = ((m.word << 1) | word_before) & kBlockBits;
-    const std::uint32_t starts = m.word & ~before;
-    const std::uint32_t ends = ~m.word & before & kBlockBits;
-    std::uint32_t at = starts | (ends & (nonword_start_ ? kBlockBits : m.high));
-    while (at != 0) {
-      const auto i = static_cast<std::size_t>(__builtin_ctz(at));
-      at &= at - 1;
-      if (auto span = try_at(pos + i)) return span;
+  while (pos < n) {
+    // Sixteen bytes at a time, the boundaries of a block as bit masks. Where
+    // a word ends, a name can start only at a character beyond ASCII (which
+    // is no word character under the ASCII boundary) unless some name
+    // starts with an ASCII character that is none. Under the Unicode
+    // boundary a block holding characters beyond ASCII is read character by
+    // character instead.
+    if (pos + kBlock <= n) {
+      const BlockMasks m = block_masks(bytes + pos);
+      if (!unicode_ || m.high == 0) {
+        const std::uint32_t before = ((m.word << 1) | word_before) & kBlockBits;
+        const std::uint32_t starts = m.word & ~before;
+        const std::uint32_t ends = ~m.word & before & kBlockBits;
+        std::uint32_t at = starts | (ends & (ascii_nonword_start_ ? kBlockBits : m.high));
+        while (at != 0) {
+          const auto i = static_cast<std::size_t>(__builtin_ctz(at));
+          at &= at - 1;
+          if (auto span = try_at(pos + i)) return span;
+        }
+        word_before = (m.word >> (kBlock - 1)) != 0;
+        pos += kBlock;
+        continue;
+      }
     }
-    word_before = m.word >> (kBlock - 1);
-  }
-  for (; pos < n; ++pos) {
-    const std::uint32_t word = kWordByte[bytes[pos]];
-    if (word != word_before) {
-      if (auto span = try_at(pos)) return span;
+    // Character by character, to the end of the block (or of the text).
+    const std::size_t stop = std::min(n, pos + kBlock);
+    while (pos < stop) {
+      const unsigned char b = bytes[pos];
+      std::size_t len = 1;
+      bool word = kAsciiWordByte[b];
+      if (b >= 0x80 && unicode_) {
+        const unicode::Decoded d = unicode::decode_multibyte(text, pos);
+        len = d.len;
+        word = words_->is_word(d.cp);
+      }
+      if (word != word_before) {
+        if (auto span = try_at(pos)) return span;
+      }
+      word_before = word;
+      pos += len;
     }
-    word_before = word;
   }
   return std::nullopt;
 }
 
-std::optional<Span> NameScanner::find(std::string_view text, std::size_t from) const {
-  std::optional<Span> m = first_name<false>(text, from);
+namespace {
+std::optional<Span> with_full_stop(std::string_view text, std::optional<Span> m) {
   if (m && m->end < text.size() && text[m->end] == '.') ++m->end;
   return m;
 }
+}  // namespace
 
-std::optional<Span> NameScanner::find_whole(std::string_view text, std::size_t from) const {
+std::optional<Span> NameScanner::find_candidate(std::string_view text, std::size_t from) const {
+  return with_full_stop(text, first_name<false>(text, from));
+}
+
+std::optional<Span> NameScanner::find_whole_name(std::string_view text, std::size_t from) const {
+  return with_full_stop(text, first_name<true>(text, from));
+}
+
+std::optional<Span> NameScanner::find_reference_name(std::string_view text,
+                                                     std::size_t from) const {
   return first_name<true>(text, from);
 }
 
 std::optional<std::size_t> NameScanner::index_of(std::string_view name) const {
-  std::size_t node = 0;
-  for (const char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    // Exact bytes: an upper-case letter or a fold lead shares a class with
-    // a name character but is not one.
-    if (c >= 0x80 || (c >= 'A' && c <= 'Z')) return std::nullopt;
-    const std::uint8_t cls = class_[c];
+  std::uint32_t node = 0;
+  for (std::size_t pos = 0; pos < name.size();) {
+    std::size_t len;
+    char32_t cp;
+    const std::uint32_t cls = class_at(name, pos, len, cp);
     if (cls == 0) return std::nullopt;
-    node = next_[node * classes_ + cls];
-    if (node == 0) return std::nullopt;
+    const std::uint32_t child = cells_[node].base + cls;
+    if (cells_[child].check != node) return std::nullopt;
+    node = child;
+    pos += len;
   }
-  if (name_index_[node] == kNoName) return std::nullopt;
-  return name_index_[node];
+  for (std::uint32_t i = cells_[node].name; i != kNone; i = same_form_next_[i]) {
+    if (names_[i] == name) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace kavro

@@ -1,17 +1,33 @@
-// NameScanner: a hand-written scanner that finds what the candidate pattern
-//   (?i)<ASCII word boundary>((?:<name>|<name>|...)\.?)
-// finds, for a table whose search names are all ASCII. The engine tries the
-// pattern at almost every byte; the scanner looks only where the word-
-// boundary state changes and a name can start, and walks a prefix trie of
-// the names from there.
+// NameScanner: a hand-written scanner that finds what the three book-name
+// patterns find,
+//   candidate   (?i)B((?:ALT)\.?)
+//   whole name  (?i)B((?:ALT)B\.?)
+//   reference   (?i)B((?:ALT))B\.?(.*)
+// where ALT is the alternation of the search names, longest first, and B is
+// the word boundary the names choose: ASCII when every name is ASCII, else
+// Unicode (book_regexes.h builds these texts). No pattern is compiled, so a
+// table of any size is served, and a scan looks at a name only where the
+// word-boundary state changes and a name can start.
 //
-// Exactness: the longest name that matches wins (the alternation is ordered
-// longest first, and nothing after the name can fail), one full stop after
-// it is taken, and letters match regardless of case under Unicode simple
-// case folding, which joins only two non-ASCII characters to ASCII letters:
-// the Kelvin sign (to k) and the long s (to s). Neither is an ASCII word
-// character, so the boundary before them is the one after a word.
-// name_scanner_test.cc checks the scanner against the compiled pattern.
+// Exactness:
+// - Letters match regardless of case as the regex engine matches them:
+//   two characters match when their simple case foldings are equal (the
+//   Kelvin sign and k, the long s and s, the three sigmas), with the
+//   engine's Unicode data (pattern_chars.h), and so are word characters. A
+//   name character is stored as the class of every character it matches.
+// - At the leftmost position where a name matches, the longest name wins
+//   (the alternation is ordered longest first; only the whole-name and
+//   reference patterns can still fail after the name, at their boundary,
+//   and then the longest name that ends at a boundary wins).
+// - One full stop after the name belongs to a candidate and a whole name.
+// name_scanner_test.cc checks the scanner against the compiled patterns.
+//
+// The names are kept in a trie over character classes, laid out as a double
+// array: the child of node n over class c is cell base(n) + c if that
+// cell's check names n. Every step is two reads, whatever the size of the
+// alphabet or of the table.
+//
+// Immutable once built; any number of threads may scan with one scanner.
 #pragma once
 
 #include <array>
@@ -26,62 +42,95 @@
 
 namespace kavro {
 
+class WordChars;  // data/pattern_chars.h
+
 class NameScanner {
  public:
-  // A scanner for these search names, or none when a name is empty or not
-  // ASCII (the engine's Unicode boundary and folding are then needed).
-  static std::optional<NameScanner> create(const std::vector<std::string>& names);
+  // A scanner for these search names (normalised, as the book table keeps
+  // them). Empty names are no search names and are left out.
+  explicit NameScanner(const std::vector<std::string>& names);
 
-  // The leftmost match of the candidate pattern that starts at or after
-  // `from` (a character boundary of valid UTF-8 `text`): the name as it
-  // stands in the text, with one optional full stop after it. Bytes before
-  // `from` are read only to decide the boundary. Reads within `text` only,
-  // whatever its bytes.
-  std::optional<Span> find(std::string_view text, std::size_t from) const;
+  // Whether the names chose the Unicode word boundary (some name is not
+  // ASCII).
+  bool unicode_boundary() const { return unicode_; }
 
-  // The leftmost name at or after `from` that also ends at an ASCII word
-  // boundary, the longest such name where several start at one place: what
-  // the first group of the reference pattern
-  //   (?i)<ASCII word boundary>((?:<name>|...))<ASCII word boundary>
-  // captures. The span holds the name only, no full stop.
-  std::optional<Span> find_whole(std::string_view text, std::size_t from) const;
+  // The leftmost match, starting at or after `from`, of the candidate
+  // pattern: the name as it stands in the text, with one optional full stop
+  // after it. `from` is a character boundary of `text`; bytes before it are
+  // read only to decide the boundary. The answers are those of the patterns
+  // for valid UTF-8; any other bytes are read safely, within `text`.
+  std::optional<Span> find_candidate(std::string_view text, std::size_t from) const;
+  // The leftmost match of the whole-name pattern's group: a name that ends
+  // at a word boundary, with one optional full stop after it.
+  std::optional<Span> find_whole_name(std::string_view text, std::size_t from) const;
+  // The leftmost match of the reference pattern's name group: a name that
+  // ends at a word boundary, without the full stop.
+  std::optional<Span> find_reference_name(std::string_view text, std::size_t from) const;
 
-  // The position, in the list given to create, of the name that equals
-  // `name`; none when no name does. For lower-case names (search names are
-  // normalised): upper-case letters in `name` never match. A trie walk,
-  // which the book look-up uses instead of comparing strings.
+  // The position, in the list given to the constructor, of the name equal
+  // to `name` byte for byte; none when no name is.
   std::optional<std::size_t> index_of(std::string_view name) const;
 
  private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  // A cell of the double array: a node of the trie when `check` names its
+  // parent (the root is cell 0), free when `check` is kNone.
+  struct Cell {
+    std::uint32_t base = 0;    // the children of this node lie at base + class
+    std::uint32_t check = kNone;
+    std::uint32_t name = kNone;  // the first name that ends at this node
+  };
+
+  // Characters beyond ASCII to the class of the name character they match,
+  // in an open-addressing table. Class 0 matches no name character.
+  class ClassMap {
+   public:
+    void insert(char32_t cp, std::uint32_t cls);
+    std::uint32_t find(char32_t cp) const;
+
+   private:
+    std::size_t slot(char32_t cp) const { return (cp * 0x9E3779B1u) >> shift_; }
+    std::vector<std::pair<char32_t, std::uint32_t>> slots_;
+    std::size_t count_ = 0;
+    unsigned shift_ = 32;
+  };
+
+  std::uint32_t class_at(std::string_view text, std::size_t pos, std::size_t& len,
+                         char32_t& cp) const;
+  bool is_word(char32_t cp) const;
+  bool word_before(std::string_view text, std::size_t pos) const;
+  bool boundary_after(std::string_view text, std::size_t end, char32_t last) const;
+  // Lays out the trie of the names, given as their classes one after
+  // another: name k is classes[start[k], start[k + 1]).
+  void build_trie(const std::vector<std::uint32_t>& classes, const std::vector<std::size_t>& start);
+
   // The end of the longest name that matches at `pos` (and, when `Whole`,
-  // ends at an ASCII word boundary), or 0 for none. A template so that the
+  // ends at a word boundary), or 0 for none. A template so that the
   // candidate scan pays nothing for the boundary test.
   template <bool Whole>
   std::size_t longest_name_at(std::string_view text, std::size_t pos) const;
-
-  // The leftmost place at or after `from` where a name may start and
-  // longest_name_at finds one: [start, end of the name).
+  // The leftmost place at or after `from` where a name starts at a word
+  // boundary and longest_name_at finds one: [start, end of the name).
   template <bool Whole>
   std::optional<Span> first_name(std::string_view text, std::size_t from) const;
 
-  // The trie as a dense table: next_[node * classes_ + class] is the child
-  // reached over a character of that class, 0 for none (node 0 is the root,
-  // never a child). Class 0 is "in no name".
-  std::size_t classes_ = 1;
-  std::vector<std::uint32_t> next_;
-  std::vector<std::uint8_t> ends_name_;  // by node: 1 where a name ends
-  // By node: the position of the name ending there in the list, or -1. Kept
-  // apart from ends_name_ so that the scan reads only the smaller table.
-  std::vector<std::uint32_t> name_index_;
-  // The class of each byte (folded). The lead bytes of the Kelvin sign and
-  // the long s get kFoldLead when k or s occurs in a name.
-  std::array<std::uint8_t, 256> class_{};
-  // Bytes at which a name may start: ASCII characters that begin a name, in
-  // either case, and the fold leads when a name starts with k or s.
-  std::array<bool, 256> may_start_{};
-  // Whether some name starts with an ASCII character that is not a word
+  // The word characters beyond ASCII, under the Unicode boundary only.
+  const WordChars* words_ = nullptr;
+  bool unicode_ = false;
+  // Whether some name starts with an ASCII character that is no word
   // character, so that a name may start where a word ends.
-  bool nonword_start_ = false;
+  bool ascii_nonword_start_ = false;
+  std::array<std::uint32_t, 128> ascii_class_{};
+  ClassMap other_class_;
+  // By the first byte of a character: whether such a character can start
+  // a name.
+  std::array<bool, 256> may_start_{};
+  std::vector<Cell> cells_;
+  // The names as given, and for each the next name of the same caseless
+  // form (kNone ends the chain), so that index_of can tell them apart.
+  std::vector<std::string> names_;
+  std::vector<std::uint32_t> same_form_next_;
 };
 
 }  // namespace kavro

@@ -337,4 +337,20 @@ std::optional<Span> Captures::name(std::string_view group_name) const {
   return it == names_->end() ? std::nullopt : group(it->second);
 }
 
+unicode::Version regex_unicode_version() {
+  static const unicode::Version version = [] {
+    // PCRE2 writes its version as text, such as "14.0.0".
+    char text[32] = {};
+    pcre2_config(PCRE2_CONFIG_UNICODE_VERSION, text);
+    unicode::Version v;
+    const char* p = text;
+    for (; *p >= '0' && *p <= '9'; ++p) v.major = v.major * 10 + static_cast<unsigned>(*p - '0');
+    if (*p == '.') {
+      for (++p; *p >= '0' && *p <= '9'; ++p) v.minor = v.minor * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return v;
+  }();
+  return version;
+}
+
 }  // namespace kavro

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "result.h"
+#include "util/unicode.h"
 
 namespace kavro {
 
@@ -167,5 +168,10 @@ class Regex {
   std::size_t group_count_ = 0;
   std::shared_ptr<const Captures::NameTable> names_;
 };
+
+// The Unicode version of the engine's own character data (properties and
+// case folding), which may be older than ICU's: code that must match
+// exactly as a pattern does reads characters as of this version.
+unicode::Version regex_unicode_version();
 
 }  // namespace kavro

@@ -3,6 +3,8 @@
 
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
+#include <unicode/uset.h>
+#include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
 #include <memory>
@@ -172,6 +174,59 @@ std::size_t utf16_count(std::string_view text) {
   std::size_t n = 0;
   for (unsigned char c : text) n += ((c & 0xC0) != 0x80) + (c >= 0xF0);
   return n;
+}
+
+namespace {
+
+// The closed ranges of an ICU set pattern, cut at `version`. ICU's Age set
+// is cumulative: [:Age=14.0:] holds every character assigned in 14.0 or
+// earlier. The patterns are the library's own, so they always parse.
+std::vector<std::pair<char32_t, char32_t>> ranges_as_of(std::string_view set_pattern,
+                                                        Version version) {
+  const std::string pattern = "[[" + std::string(set_pattern) + "]&[:Age=" +
+                              std::to_string(version.major) + "." +
+                              std::to_string(version.minor) + ":]]";
+  const std::u16string pattern16(pattern.begin(), pattern.end());
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<USet, decltype(&uset_close)> set(
+      uset_openPattern(pattern16.data(), static_cast<int32_t>(pattern16.size()), &status),
+      &uset_close);
+  std::vector<std::pair<char32_t, char32_t>> ranges;
+  if (U_FAILURE(status)) return ranges;
+  const int32_t count = uset_getItemCount(set.get());
+  ranges.reserve(static_cast<std::size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    UChar32 start = 0;
+    UChar32 end = 0;
+    status = U_ZERO_ERROR;
+    // Items past the ranges are strings; a property set holds none.
+    if (uset_getItem(set.get(), i, &start, &end, nullptr, 0, &status) != 0) break;
+    ranges.emplace_back(static_cast<char32_t>(start), static_cast<char32_t>(end));
+  }
+  return ranges;
+}
+
+}  // namespace
+
+std::vector<std::pair<char32_t, char32_t>> simple_foldings(Version version) {
+  // Only characters that change under case folding or case mapping are
+  // looked at. Folding alone would miss characters whose decomposition is
+  // already folded (U+1FBE is U+03B9 decomposed); none has a simple folding
+  // without a case mapping.
+  std::vector<std::pair<char32_t, char32_t>> out;
+  for (const auto& [first, last] :
+       ranges_as_of("[:Changes_When_Casefolded:][:Changes_When_Casemapped:]", version)) {
+    for (char32_t cp = first; cp <= last; ++cp) {
+      const auto folded =
+          static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
+      if (folded != cp) out.emplace_back(cp, folded);
+    }
+  }
+  return out;
+}
+
+std::vector<std::pair<char32_t, char32_t>> word_char_ranges(Version version) {
+  return ranges_as_of("[:Alphabetic:][:M:][:Nd:][:Pc:]\\u200C\\u200D", version);
 }
 
 }  // namespace kavro::unicode

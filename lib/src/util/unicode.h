@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kavro::unicode {
 
@@ -82,5 +84,26 @@ std::string_view trim_white_space(std::string_view text);
 // Number of scalar values / UTF-16 code units in (valid) UTF-8 text.
 std::size_t char_count(std::string_view text);
 std::size_t utf16_count(std::string_view text);
+
+// A Unicode version, such as the one a regular-expression engine's data
+// were made from. Facts "as of" a version leave out the characters assigned
+// after it, which data of that version do not know.
+struct Version {
+  unsigned major = 0;
+  unsigned minor = 0;
+};
+
+// Every character assigned by `version` whose simple case folding is
+// another character, with that folding, sorted by character. Characters
+// assigned later are unknown to data of that version: no case.
+// Simple case folding is the one-to-one part of CaseFolding.txt (status C
+// and S): a regular-expression engine matches two characters regardless of
+// case when they fold alike.
+std::vector<std::pair<char32_t, char32_t>> simple_foldings(Version version);
+
+// The word characters of the Unicode word boundary (Alphabetic, marks,
+// decimal digits, connector punctuation, ZWNJ and ZWJ) among the characters
+// assigned by `version`, as sorted, disjoint closed ranges.
+std::vector<std::pair<char32_t, char32_t>> word_char_ranges(Version version);
 
 }  // namespace kavro::unicode

@@ -223,65 +223,20 @@ TEST(Books, NonAsciiNameSwitchesToTheUnicodeBoundary) {
   EXPECT_EQ(candidate_texts(*ascii, "\xC3\xA9x 1"), (std::vector<std::string>{"x"}));
   EXPECT_TRUE(candidate_texts(*mixed, "\xC3\xA9x 1").empty());
   EXPECT_EQ(mixed->split_reference("G\xC3\x89NESIS 1")->first, 1);
-  EXPECT_EQ(mixed->regexes.fast_alternation, mixed->regexes.alternation);
 }
 
 TEST(Books, CopiesShareThePatterns) {
   const Books copy = sample();
-  EXPECT_EQ(copy.regexes.candidate_regex, sample().regexes.candidate_regex);
+  EXPECT_EQ(copy.regexes.scanner, sample().regexes.scanner);
   EXPECT_EQ(copy.id_by_name, sample().id_by_name);
-}
-
-// The trie that the patterns are compiled from must find exactly what the
-// flat longest-first list finds, with the same groups, in all three patterns.
-TEST(Books, TrieAlternationMatchesLikeTheFlatList) {
-  std::mt19937 rng(20240611);
-  // Kelvin sign and long s fold to k and s but are no ASCII word characters.
-  const std::vector<std::string> alphabet = {
-      "k", "s", "K", "S", "1", " ", ".", "-", "\xE2\x84\xAA", "\xC5\xBF"};
-  auto random_text = [&](std::size_t n) {
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
-    return s;
-  };
-  auto random_name = [&](std::size_t n) {
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) s += alphabet[rng() % 8];
-    return s;
-  };
-  for (int round = 0; round < 200; ++round) {
-    std::set<std::string> name_set;
-    const int count = 1 + static_cast<int>(rng() % 30);
-    while (static_cast<int>(name_set.size()) < count) {
-      std::string n = Books::normalize_book_name(random_name(1 + rng() % 5));
-      if (!n.empty()) name_set.insert(n);
-    }
-    const std::vector<std::string> names(name_set.begin(), name_set.end());
-    const auto built = BookRegexes::create(names);
-    ASSERT_TRUE(built.ok());
-    const auto flat_texts = detail::book_pattern_texts(built->alternation, true);
-    const std::shared_ptr<const Regex> trie[3] = {built->candidate_regex, built->whole_name_regex,
-                                                  built->reference_regex};
-    const std::string text = random_text(400);
-    for (int p = 0; p < 3; ++p) {
-      const auto flat = Regex::compile(flat_texts[p]).value();
-      const auto a = flat->captures_all(text);
-      const auto b = trie[p]->captures_all(text);
-      ASSERT_EQ(a.size(), b.size()) << built->alternation << " pattern " << p;
-      for (std::size_t i = 0; i < a.size(); ++i) {
-        for (std::size_t g = 0; g < a[i].size(); ++g) {
-          ASSERT_EQ(a[i].group(g), b[i].group(g)) << built->alternation << " pattern " << p;
-        }
-      }
-    }
-  }
 }
 
 TEST(Books, PathologicalTextsEndQuickly) {
   std::string text;
   for (int i = 0; text.size() < (4u << 20); ++i) text += i % 7 ? "Gen 1 " : "1 John. v ";
-  EXPECT_EQ(sample().candidates(text).size(),
-            sample().regexes.candidate_regex->find_all(text).size());
+  const auto pattern = Regex::compile(
+      detail::book_pattern_texts(sample().regexes.alternation, true)[0]).value();
+  EXPECT_EQ(sample().candidates(text).size(), pattern->find_all(text).size());
   text[text.size() - 3] = '\xC0';
   EXPECT_TRUE(sample().candidates(text).empty());
   EXPECT_EQ(sample().split_reference(text), std::nullopt);

@@ -11,13 +11,13 @@ namespace kavro {
 namespace {
 
 TEST(DefaultTables, BooksFromSeveralThreadsAtFirstUseAreOneTable) {
-  std::vector<const Regex*> seen(4);
+  std::vector<const NameScanner*> seen(4);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < seen.size(); ++i) {
-    threads.emplace_back([&, i] { seen[i] = Books::defaults().regexes.candidate_regex.get(); });
+    threads.emplace_back([&, i] { seen[i] = Books::defaults().regexes.scanner.get(); });
   }
   for (auto& t : threads) t.join();
-  for (const Regex* r : seen) EXPECT_EQ(r, default_books().regexes.candidate_regex.get());
+  for (const NameScanner* s : seen) EXPECT_EQ(s, default_books().regexes.scanner.get());
 }
 
 TEST(DefaultTables, BookFacts) {

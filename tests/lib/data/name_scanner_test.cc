@@ -1,7 +1,7 @@
-// The hand-written candidate scanner against the compiled candidate pattern
-// of the same names: both must find the same matches, on random names and
-// texts built to hit every fold and boundary case, and on prose with the
-// default names.
+// The hand-written book-name scanner against the three patterns it stands
+// for, compiled by the regex engine from the same names: both must find the
+// same matches, on random names and texts in many scripts built to hit every
+// fold and boundary case, and on prose.
 #include "data/name_scanner.h"
 
 #include <gtest/gtest.h>
@@ -21,36 +21,106 @@ namespace {
 
 using test_support::random_text;
 
-std::vector<Span> scanner_matches(const NameScanner& scanner, std::string_view text) {
-  return test_support::all_matches(
-      text, [&](std::string_view t, std::size_t pos) { return scanner.find(t, pos); });
+// The three patterns of a name list, compiled by the engine.
+struct Compiled {
+  std::shared_ptr<const Regex> candidate;
+  std::shared_ptr<const Regex> whole_name;
+  std::shared_ptr<const Regex> reference;
+};
+
+Compiled compile(const std::vector<std::string>& names) {
+  const auto texts = detail::book_pattern_texts(BookRegexes::create(names).alternation,
+                                                detail::ascii_boundary(names));
+  return {Regex::compile(texts[0]).value(), Regex::compile(texts[1]).value(),
+          Regex::compile(texts[2]).value()};
 }
 
-// The name group of the reference pattern's first match, as the scanner's
-// find_whole must give it.
-std::optional<Span> reference_name(const BookRegexes& regexes, std::string_view text) {
-  const auto caps = regexes.reference_regex->captures(text);
-  return caps ? caps->group(1) : std::nullopt;
-}
-
-TEST(NameScanner, OnlyForNonEmptyAsciiNames) {
-  const struct {
-    std::vector<std::string> names;
-    bool built;
-  } kRows[] = {
-      {{"gen", "1 john"}, true},
-      {{}, true},
-      {{"gen", ""}, false},
-      {{"g\xC3\xA9nesis"}, false},
+// Checks every pattern of `names` on `text`: all candidates, all whole names
+// and the first reference name.
+void expect_same(const NameScanner& scanner, const Compiled& patterns,
+                 const std::vector<std::string>& names, std::string_view text) {
+  const auto where = [&] {
+    return testing::PrintToString(names) + " in " + testing::PrintToString(std::string(text));
   };
-  for (const auto& r : kRows) {
-    EXPECT_EQ(NameScanner::create(r.names).has_value(), r.built) << testing::PrintToString(r.names);
+  ASSERT_EQ(test_support::all_matches(
+                text, [&](std::string_view t, std::size_t at) { return scanner.find_candidate(t, at); }),
+            patterns.candidate->find_all(text))
+      << where();
+  std::vector<Span> whole;
+  for (const Captures& c : patterns.whole_name->captures_all(text)) whole.push_back(*c.group(1));
+  ASSERT_EQ(test_support::all_matches(
+                text, [&](std::string_view t, std::size_t at) { return scanner.find_whole_name(t, at); }),
+            whole)
+      << where();
+  const auto caps = patterns.reference->captures(text);
+  ASSERT_EQ(scanner.find_reference_name(text, 0), caps ? caps->group(1) : std::nullopt) << where();
+}
+
+// Random name lists (normalised as the book table normalises them) and
+// random texts from the same kind of pieces, in upper and lower case.
+void run_random(std::uint32_t seed, int rounds, const std::vector<std::string>& name_pieces,
+                const std::vector<std::string>& text_pieces) {
+  std::mt19937 rng(seed);
+  for (int round = 0; round < rounds; ++round) {
+    std::set<std::string> name_set;
+    const std::size_t count = 1 + rng() % 12;
+    for (int tries = 0; name_set.size() < count && tries < 100; ++tries) {
+      std::string name = Books::normalize_book_name(random_text(rng, name_pieces, 1 + rng() % 4));
+      if (!name.empty()) name_set.insert(std::move(name));
+    }
+    const std::vector<std::string> names(name_set.begin(), name_set.end());
+    const NameScanner scanner(names);
+    const Compiled patterns = compile(names);
+    for (int t = 0; t < 5; ++t) {
+      expect_same(scanner, patterns, names, random_text(rng, text_pieces, rng() % 200));
+      if (testing::Test::HasFatalFailure()) return;
+    }
   }
 }
 
+TEST(NameScanner, AsciiNamesFindWhatThePatternsFind) {
+  // Texts add upper case, the Kelvin sign and the long s (which fold to k
+  // and s but are no ASCII word characters), characters one byte away from
+  // them, other letters beyond ASCII and line breaks.
+  run_random(61, 400, {"k", "s", "a", "1", "_", " ", ".", "-"},
+             {"k", "s", "K", "S", "a", "A", "1", "_", " ", ".", "-", "\n", "\xE2\x84\xAA",
+              "\xC5\xBF", "\xC3\xA9", "\xC4\xB0", "\xC4\xB1", "\xE2\x84\xAB", "\xC5\xBE",
+              "\xE2\x80\x83"});
+}
+
+// Pieces in many scripts: accents (precomposed and combining), Greek with
+// its three sigmas and tonos, Cyrillic, scripts without case (Hebrew, Han,
+// Devanagari with a spacing mark), the Kelvin sign and long s, dotted and
+// dotless i, sharp s, a non-ASCII digit, connector punctuation, a join
+// control, a letter newer than the engine's Unicode data, spaces, digits and
+// punctuation.
+const std::vector<std::string> kUnicodePieces = {
+    "g",          "e",           "k",         "s",          "i",           "1",
+    " ",          ".",           "-",         "_",          "\xC3\xA9",    "\xC3\x89",
+    "e\xCC\x81",  "\xCC\x81",    "\xC3\xB1",  "\xCF\x83",   "\xCF\x82",    "\xCE\xA3",
+    "\xCE\xAC",   "\xCE\x86",    "\xCE\xB1",  "\xD0\xB4",   "\xD0\x94",    "\xD1\x8F",
+    "\xD0\xAF",   "\xD7\x90",    "\xE4\xB8\xAD", "\xE0\xA4\x95", "\xE0\xA4\xBE", "\xE2\x84\xAA",
+    "\xC5\xBF",   "\xC4\xB0",    "\xC4\xB1",  "I",          "\xC3\x9F",    "\xE1\xBA\x9E",
+    "\xD9\xA3",   "\xE2\x80\xBF", "\xE2\x80\x8D", "\xF0\x91\xBC\x84", "\xC2\xB5", "\xCE\xBC",
+    "\xE2\x80\x83", ",",          "\n",        "S",          "K"};
+
+TEST(NameScanner, UnicodeNamesFindWhatThePatternsFind) {
+  run_random(7, 600, kUnicodePieces, kUnicodePieces);
+}
+
+TEST(NameScanner, NamesThatArePrefixesOfOthers) {
+  // Few pieces, so that names share prefixes and whole names end inside
+  // longer ones.
+  run_random(11, 300, {"\xCE\xB1", "\xCF\x83", "\xCF\x82", "a", " "},
+             {"\xCE\xB1", "\xCE\x91", "\xCF\x83", "\xCF\x82", "\xCE\xA3", "a", "A", " ", "1",
+              "\xCC\x81"});
+}
+
 TEST(NameScanner, IndexOfIsExactMembership) {
-  const auto scanner = NameScanner::create({"gen", "1 john", "john", "k"});
-  ASSERT_TRUE(scanner.has_value());
+  // "σοφος" and "σοφοσ" have one caseless form but are two names.
+  const NameScanner scanner(
+      {"gen", "1 john", "john", "k", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82",
+       "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83", "g\xC3\xA9nesis"});
   const struct {
     const char* name;
     std::optional<std::size_t> want;
@@ -64,105 +134,36 @@ TEST(NameScanner, IndexOfIsExactMembership) {
       {"Gen", {}},           // names are lower case; upper case never matches
       {"\xE2\x84\xAA", {}},  // the Kelvin sign folds to k but is not "k"
       {"k", 3},
+      {"\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82", 4},
+      {"\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83", 5},
+      {"\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCE\xA3", {}},
+      {"g\xC3\xA9nesis", 6},
+      {"g\xC3\x89nesis", {}},
   };
-  for (const auto& r : kRows) EXPECT_EQ(scanner->index_of(r.name), r.want) << r.name;
-}
-
-TEST(NameScanner, FindsWhatTheCandidatePatternFinds) {
-  // Names (normalised, so lower case) may hold word and non-word
-  // characters; texts add upper case,
-  // the Kelvin sign and the long s (which fold to k and s), characters one
-  // byte away from them, other non-ASCII letters and line breaks.
-  const std::vector<std::string> name_pieces = {"k", "s", "a", "1", "_", " ", ".", "-"};
-  const std::vector<std::string> text_pieces = {"k",
-                                                "s",
-                                                "K",
-                                                "S",
-                                                "a",
-                                                "A",
-                                                "1",
-                                                "_",
-                                                " ",
-                                                ".",
-                                                "-",
-                                                "\n",
-                                                "\xE2\x84\xAA",
-                                                "\xC5\xBF",
-                                                "\xC3\xA9",
-                                                "\xC4\xB0",
-                                                "\xC4\xB1",
-                                                "\xE2\x84\xAB",
-                                                "\xC5\xBE",
-                                                "\xE2\x80\x83"};
-  std::mt19937 rng(61);
-  for (int round = 0; round < 400; ++round) {
-    std::set<std::string> name_set;
-    const std::size_t count = 1 + rng() % 12;
-    while (name_set.size() < count) name_set.insert(random_text(rng, name_pieces, 1 + rng() % 4));
-    const std::vector<std::string> names(name_set.begin(), name_set.end());
-    const auto built = BookRegexes::create(names);
-    ASSERT_TRUE(built.ok());
-    ASSERT_NE(built->candidate_scanner, nullptr);
-    for (int t = 0; t < 5; ++t) {
-      const std::string text = random_text(rng, text_pieces, rng() % 300);
-      ASSERT_EQ(scanner_matches(*built->candidate_scanner, text),
-                built->candidate_regex->find_all(text))
-          << testing::PrintToString(names) << " in " << testing::PrintToString(text);
-      ASSERT_EQ(built->candidate_scanner->find_whole(text, 0), reference_name(*built, text))
-          << testing::PrintToString(names) << " in " << testing::PrintToString(text);
-    }
-  }
+  for (const auto& r : kRows) EXPECT_EQ(scanner.index_of(r.name), r.want) << r.name;
 }
 
 TEST(NameScanner, DefaultNamesInProse) {
   const Books books = Books::defaults();
-  ASSERT_NE(books.regexes.candidate_scanner, nullptr);
-  const std::vector<std::string> pieces = {"John",
-                                           "JOHN",
-                                           "jOhn",
-                                           "1 Cor",
-                                           "1Cor.",
-                                           "ii kings",
-                                           "Kings",
-                                           "Song of Songs",
-                                           "Is",
-                                           "is",
-                                           "this",
-                                           "Gen.",
-                                           "gen1:1",
-                                           "Jude",
-                                           "Re",
-                                           "Phil",
-                                           "phm",
-                                           "\xE2\x84\xAA"
-                                           "ings",
-                                           "I\xC5\xBF"
-                                           "a",
-                                           "Ma\xC5\xBF"
-                                           "s",
-                                           "caf\xC3\xA9",
-                                           " ",
-                                           " ",
-                                           " ",
-                                           "\n",
-                                           "3:16",
-                                           "-",
-                                           ".",
-                                           ",",
-                                           "_",
-                                           "x",
-                                           "12"};
+  std::vector<std::string> names;
+  for (const auto& [name, id] : books.id_by_name) names.push_back(name);
+  const Compiled patterns = compile(names);
+  const std::vector<std::string> pieces = {
+      "John", "JOHN", "jOhn", "1 Cor", "1Cor.", "ii kings", "Kings", "Song of Songs", "Is", "is",
+      "this", "Gen.", "gen1:1", "Jude", "Re", "Phil", "phm", "\xE2\x84\xAAings", "I\xC5\xBF" "a",
+      "Ma\xC5\xBFs", "caf\xC3\xA9", " ", " ", " ", "\n", "3:16", "-", ".", ",", "_", "x", "12"};
+  const NameScanner& scanner = *books.regexes.scanner;
   std::mt19937 rng(5);
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; round < 50 && !HasFatalFailure(); ++round) {
     const std::string text = random_text(rng, pieces, 2000);
-    ASSERT_EQ(scanner_matches(*books.regexes.candidate_scanner, text),
-              books.regexes.candidate_regex->find_all(text));
-    // From every line start, so that most lines give a first name.
+    expect_same(scanner, patterns, names, text);
+    // The first name from every line start as well, so that most lines
+    // give one.
     for (std::size_t from = 0;;) {
-      const std::string_view line = std::string_view(text).substr(from);
-      ASSERT_EQ(books.regexes.candidate_scanner->find_whole(line, 0),
-                reference_name(books.regexes, line))
-          << testing::PrintToString(line);
+      const std::string_view rest = std::string_view(text).substr(from);
+      const auto caps = patterns.reference->captures(rest);
+      ASSERT_EQ(scanner.find_reference_name(rest, 0), caps ? caps->group(1) : std::nullopt)
+          << testing::PrintToString(std::string(rest));
       const std::size_t feed = text.find('\n', from);
       if (feed == std::string::npos) break;
       from = feed + 1;
@@ -170,19 +171,51 @@ TEST(NameScanner, DefaultNamesInProse) {
   }
 }
 
+TEST(NameScanner, NamesInSeveralScriptsInProse) {
+  const std::vector<std::string> names = {
+      "g\xC3\xA9nesis",  "\xC3\xA9xodo", "1 juan", "juan",
+      "\xCE\xB9\xCF\x89\xCE\xAC\xCE\xBD\xCE\xBD\xCE\xB7\xCF\x82",  // ιωάννης
+      "\xCE\xB9\xCF\x89",                                          // ιω
+      "\xD0\xB4\xD0\xB5\xD1\x8F\xD0\xBD\xD0\xB8\xD1\x8F",          // деяния
+      "\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA",          // בראשית
+      "\xE5\x89\xB5"};                                             // 創
+  const NameScanner scanner(names);
+  const Compiled patterns = compile(names);
+  const std::vector<std::string> pieces = {
+      "En ", "el libro de ", "G\xC3\x89NESIS", "G\xC3\xA9nesis ", "\xC3\x89xodo", "a\xC3\x89xodo",
+      "1 Juan", "1 JUAN", "juanito", " 3:16", " 2,3", "; ", ".", "\n", " ",
+      "\xCE\x99\xCE\xA9\xCE\x86\xCE\x9D\xCE\x9D\xCE\x97\xCE\xA3",  // ΙΩΆΝΝΗΣ
+      "\xCE\x99\xCF\x89\xCE\xAC\xCE\xBD\xCE\xBD\xCE\xB7\xCF\x83",  // Ιωάννησ
+      "\xCE\xBA\xCE\xB1\xCE\xB9 ", "\xD0\x94\xD0\x95\xD0\xAF\xD0\x9D\xD0\x98\xD0\xAF",
+      "\xD0\xB2 ", "\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA", "\xE5\x89\xB5\xE4\xB8\x96",
+      "\xE2\x80\x9C", "\xE2\x80\x94", "\xC2\xA0"};
+  std::mt19937 rng(29);
+  for (int round = 0; round < 200 && !HasFatalFailure(); ++round) {
+    expect_same(scanner, patterns, names, random_text(rng, pieces, 300));
+  }
+}
+
 // Arbitrary bytes are not valid text, but reading them must stay inside the
-// text and move forward: a truncated Kelvin sign or long s at the very end
-// is the case to watch.
+// text and move forward: a truncated character at the very end is the case
+// to watch.
 TEST(NameScanner, ArbitraryBytesStayInBounds) {
-  const auto scanner = NameScanner::create({"k", "ks", "s"});
-  ASSERT_TRUE(scanner.has_value());
-  std::mt19937 rng(3);
-  const std::vector<std::string> pieces = {"k",    " ",    "\xE2", "\x84",
-                                           "\xAA", "\xC5", "\xBF", "\xFF"};
-  for (int round = 0; round < 2000; ++round) {
-    const std::string text = random_text(rng, pieces, rng() % 12);
-    EXPECT_TRUE(test_support::stay_in_bounds(scanner_matches(*scanner, text), text.size()))
-        << testing::PrintToString(text);
+  const std::vector<std::vector<std::string>> tables = {{"k", "ks", "s"},
+                                                        {"\xC3\xA9k", "\xCF\x83", "s"}};
+  const std::vector<std::string> pieces = {"k",    " ",    "\xE2", "\x84", "\xAA", "\xC5",
+                                           "\xBF", "\xFF", "\xC3", "\xA9", "\xCF", "\x83"};
+  for (const auto& names : tables) {
+    const NameScanner scanner(names);
+    std::mt19937 rng(3);
+    for (int round = 0; round < 2000; ++round) {
+      const std::string text = random_text(rng, pieces, rng() % 12);
+      for (const auto find : {&NameScanner::find_candidate, &NameScanner::find_whole_name}) {
+        EXPECT_TRUE(test_support::stay_in_bounds(
+            test_support::all_matches(
+                text, [&](std::string_view t, std::size_t at) { return (scanner.*find)(t, at); }),
+            text.size()))
+            << testing::PrintToString(text);
+      }
+    }
   }
 }
 

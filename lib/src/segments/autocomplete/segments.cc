@@ -6,6 +6,7 @@
 #include "segments/autocomplete/segments.h"
 
 #include "data/bible_data.h"
+#include "data/name_scanner.h"
 #include "segments/autocomplete/incomplete.h"
 #include "segments/formatter.h"
 #include "segments/grammar/tree.h"
@@ -48,14 +49,17 @@ bool reads_in_context(const IncompleteSegment::Shape& shape) {
 }
 
 // The last match of the whole-name pattern: group 1, the name with its one
-// optional full stop.
+// optional full stop. Text that is not valid UTF-8 has none.
 std::optional<Span> last_book_name(const Books& books, std::string_view text) {
   std::optional<Span> last;
-  if (!books.regexes.whole_name_regex) return last;  // a table built by hand, without patterns
-  books.regexes.whole_name_regex->for_each_captures(text, Utf8::Check, [&](const Captures& c) {
-    last = c.group(1);
-    return true;
-  });
+  const NameScanner* scanner = books.regexes.scanner.get();
+  if (scanner == nullptr || !unicode::is_valid_utf8(text)) return last;  // a table built by hand
+  // Names are never empty, so every match moves the scan on.
+  std::size_t pos = 0;
+  while (const std::optional<Span> m = scanner->find_whole_name(text, pos)) {
+    last = m;
+    pos = m->end;
+  }
   return last;
 }
 
