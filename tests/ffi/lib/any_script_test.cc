@@ -157,7 +157,12 @@ TEST(ThreeScripts, Parse) {
       // A boundary on both sides of the name.
       {"aÉxodo 2:2", BookStyle::Name, std::nullopt, std::nullopt},
       {"Éxodos 2:2", BookStyle::Name, std::nullopt, std::nullopt},
+      // Capitals without the tonos are not the name's.
       {"ΙΩΑΝΝΗΣ 3:16", BookStyle::Name, std::nullopt, std::nullopt},
+      // The leftmost name decides, even when its lower case is no name: a
+      // small sigma ending the word matches the final one.
+      {"Ιωάννησ 3:16 και Ιωάννης 3:17", BookStyle::Name, std::nullopt, std::nullopt},
+      {"Ιωάννη 3:16 και Ιωάννης 3:17", BookStyle::Name, "Ιωάννης 3:17", "John.3.17"},
   };
   const Kavro* k = three_scripts();
   ASSERT_NE(k, nullptr);
