@@ -1,6 +1,7 @@
 // Arguments as a host encodes them for the C interface.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -9,10 +10,10 @@ namespace kavro::bench {
 
 // A wire string: a 32-bit little-endian length, then the bytes.
 inline std::vector<std::uint8_t> wire_string(std::string_view text) {
-  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> out(4 + text.size());
   const auto n = static_cast<std::uint32_t>(text.size());
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-  out.insert(out.end(), text.begin(), text.end());
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(n >> (8 * i));
+  std::copy(text.begin(), text.end(), out.begin() + 4);
   return out;
 }
 
