@@ -19,7 +19,7 @@
 #include "data/bible_data.h"
 #include "data/ids.h"
 #include "error.h"
-#include "filter/complex_filter.h"
+#include "matcher/complex_filter.h"
 #include "filter/filters.h"
 #include "result.h"
 #include "segments/passage.h"
