@@ -1,12 +1,10 @@
 // Class handles: what the opaque pointers of the C interface point to. A
-// handle is a heap block holding one immutable class value and an atomic
-// reference count that starts at 1. Nothing adds a reference, so the first
-// release frees the block; releasing a handle while another thread still
-// uses it is outside the contract.
+// handle is a heap block holding one immutable class value. The host
+// releases each handle exactly once, and that release frees the block;
+// releasing a handle while another thread still uses it is outside the
+// contract.
 #pragma once
 
-#include <atomic>
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +18,6 @@ template <class T>
 struct ClassHandle {
   explicit ClassHandle(T v) : value(std::move(v)) {}
   const T value;
-  std::atomic<std::size_t> ref_count{1};
 };
 
 // Moves `value` into a new block and returns it as the C type `H`, the
@@ -47,13 +44,10 @@ const T* receiver(const H* handle) {
   return handle_arg<T>(handle, "__boltffi_receiver");
 }
 
-// Drops one reference and frees the block with the last one. Null does
-// nothing.
+// Frees the block. Null does nothing.
 template <class T, class H>
 void release(H* handle) noexcept {
-  if (handle == nullptr) return;
-  auto* block = reinterpret_cast<ClassHandle<T>*>(handle);
-  if (block->ref_count.fetch_sub(1, std::memory_order_seq_cst) == 1) delete block;
+  delete reinterpret_cast<ClassHandle<T>*>(handle);
 }
 
 }  // namespace kavro::ffi

@@ -1,8 +1,8 @@
 // Kavro: the class a host holds. One reference data set with its matcher and
 // a default way of writing passages; every operation the host can ask of the
 // library on that data is a method here. The methods turn library values into
-// the host's records (wire/records.h) and byte offsets into the host's unit
-// (offsets.h).
+// the host's records (a header per record in wire/, such as wire/match.h) and
+// byte offsets into the host's unit (offsets.h).
 //
 // A Kavro never changes after it is built: every method is const and keeps
 // no state between calls, so any number of threads may call one object at

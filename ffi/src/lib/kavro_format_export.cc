@@ -3,42 +3,25 @@
 // with_json follows the fallible protocol.
 #include <kavro.h>
 
-#include <string>
-#include <utility>
-
 #include "args.h"
+#include "lib/copy_method.h"
 #include "lib/handle.h"
 #include "lib/kavro_format.h"
 #include "lib/protocol.h"
 #include "status.h"
 
+using kavro::ffi::copy_method;
 using kavro::ffi::guarded;
 using kavro::ffi::make_handle;
+using kavro::ffi::with_text;
 using KavroFormat = kavro::ffi::KavroFormat;
 
 namespace {
 
-// A setter taking a string: receiver, then the separator.
-template <class F>
-KavroFormatHandle* format_method(const KavroFormatHandle* self, F&& body) noexcept {
-  return kavro::ffi::method<KavroFormat>(self, static_cast<KavroFormatHandle*>(nullptr),
-                                         std::forward<F>(body));
-}
-
-template <class Set>
-KavroFormatHandle* with_separator(const KavroFormatHandle* self, const uint8_t* ptr, size_t len,
-                                  Set set) noexcept {
-  return format_method(self, [&](const KavroFormat& f) -> KavroFormatHandle* {
-    auto separator = kavro::ffi::string_arg("separator", ptr, len);
-    if (!separator) return nullptr;
-    return make_handle<KavroFormatHandle>((f.*set)(std::move(*separator)));
-  });
-}
-
 // A setter taking a flag.
 template <class Set>
 KavroFormatHandle* with_flag(const KavroFormatHandle* self, const bool& enabled, Set set) noexcept {
-  return format_method(self, [&](const KavroFormat& f) {
+  return copy_method<KavroFormat>(self, [&](const KavroFormat& f) {
     return make_handle<KavroFormatHandle>((f.*set)(kavro::ffi::flag_arg(enabled)));
   });
 }
@@ -54,7 +37,7 @@ KavroFormatHandle* boltffi_init_class_kavro_ffi_kavro_format_create(void) noexce
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_book(const KavroFormatHandle* self,
                                                                     uint32_t style) noexcept {
-  return format_method(self, [&](const KavroFormat& f) -> KavroFormatHandle* {
+  return copy_method<KavroFormat>(self, [&](const KavroFormat& f) -> KavroFormatHandle* {
     if (!kavro::ffi::enum_arg(style, 3, "BookStyle")) return nullptr;
     return make_handle<KavroFormatHandle>(f.book(static_cast<kavro::BookStyle>(style)));
   });
@@ -62,27 +45,27 @@ KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_book(const KavroF
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_book_separator(
     const KavroFormatHandle* self, const uint8_t* separator, size_t separator_len) noexcept {
-  return with_separator(self, separator, separator_len, &KavroFormat::book_separator);
+  return with_text(self, "separator", separator, separator_len, &KavroFormat::book_separator);
 }
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_chapter_verse(
     const KavroFormatHandle* self, const uint8_t* separator, size_t separator_len) noexcept {
-  return with_separator(self, separator, separator_len, &KavroFormat::chapter_verse);
+  return with_text(self, "separator", separator, separator_len, &KavroFormat::chapter_verse);
 }
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_range(
     const KavroFormatHandle* self, const uint8_t* separator, size_t separator_len) noexcept {
-  return with_separator(self, separator, separator_len, &KavroFormat::range);
+  return with_text(self, "separator", separator, separator_len, &KavroFormat::range);
 }
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_verse_separator(
     const KavroFormatHandle* self, const uint8_t* separator, size_t separator_len) noexcept {
-  return with_separator(self, separator, separator_len, &KavroFormat::verse_separator);
+  return with_text(self, "separator", separator, separator_len, &KavroFormat::verse_separator);
 }
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_chapter_separator(
     const KavroFormatHandle* self, const uint8_t* separator, size_t separator_len) noexcept {
-  return with_separator(self, separator, separator_len, &KavroFormat::chapter_separator);
+  return with_text(self, "separator", separator, separator_len, &KavroFormat::chapter_separator);
 }
 
 KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_omit_first_verse_of_chapter_range(

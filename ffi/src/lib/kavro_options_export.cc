@@ -3,10 +3,8 @@
 // build follows the fallible protocol and delivers a new Kavro handle.
 #include <kavro.h>
 
-#include <string>
-#include <utility>
-
 #include "args.h"
+#include "lib/copy_method.h"
 #include "lib/handle.h"
 #include "lib/kavro.h"
 #include "lib/kavro_format.h"
@@ -14,32 +12,13 @@
 #include "lib/protocol.h"
 #include "status.h"
 
+using kavro::ffi::copy_method;
 using kavro::ffi::guarded;
 using kavro::ffi::make_handle;
+using kavro::ffi::with_text;
 using Kavro = kavro::ffi::Kavro;
 using KavroFormat = kavro::ffi::KavroFormat;
 using KavroOptions = kavro::ffi::KavroOptions;
-
-namespace {
-
-template <class F>
-KavroOptionsHandle* options_method(const KavroOptionsHandle* self, F&& body) noexcept {
-  return kavro::ffi::method<KavroOptions>(self, static_cast<KavroOptionsHandle*>(nullptr),
-                                          std::forward<F>(body));
-}
-
-// A setter taking a string argument named `param`.
-template <class Set>
-KavroOptionsHandle* with_text(const KavroOptionsHandle* self, const char* param, const uint8_t* ptr,
-                              size_t len, Set set) noexcept {
-  return options_method(self, [&](const KavroOptions& o) -> KavroOptionsHandle* {
-    auto text = kavro::ffi::string_arg(param, ptr, len);
-    if (!text) return nullptr;
-    return make_handle<KavroOptionsHandle>((o.*set)(std::move(*text)));
-  });
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -75,7 +54,7 @@ KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading
 
 KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_format(
     const KavroOptionsHandle* self, const KavroFormatHandle* format) noexcept {
-  return options_method(self, [&](const KavroOptions& o) -> KavroOptionsHandle* {
+  return copy_method<KavroOptions>(self, [&](const KavroOptions& o) -> KavroOptionsHandle* {
     const KavroFormat* f = kavro::ffi::handle_arg<KavroFormat>(format, "format");
     if (f == nullptr) return nullptr;
     return make_handle<KavroOptionsHandle>(o.format(*f));

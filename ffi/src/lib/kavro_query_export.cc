@@ -2,44 +2,27 @@
 // receiver and argument and returns a new handle holding the extended copy.
 #include <kavro.h>
 
-#include <string>
-#include <utility>
-
 #include "args.h"
+#include "lib/copy_method.h"
 #include "lib/handle.h"
 #include "lib/kavro_query.h"
 #include "lib/protocol.h"
 #include "status.h"
 
+using kavro::ffi::copy_method;
 using kavro::ffi::guarded;
 using kavro::ffi::make_handle;
+using kavro::ffi::with_text;
 using KavroQuery = kavro::ffi::KavroQuery;
 using Testament = kavro::ffi::Testament;
 
 namespace {
 
-template <class F>
-KavroQueryHandle* query_method(const KavroQueryHandle* self, F&& body) noexcept {
-  return kavro::ffi::method<KavroQuery>(self, static_cast<KavroQueryHandle*>(nullptr),
-                                        std::forward<F>(body));
-}
-
-// An adder taking a string argument named `param`.
-template <class Add>
-KavroQueryHandle* with_text(const KavroQueryHandle* self, const char* param, const uint8_t* ptr,
-                            size_t len, Add add) noexcept {
-  return query_method(self, [&](const KavroQuery& q) -> KavroQueryHandle* {
-    auto text = kavro::ffi::string_arg(param, ptr, len);
-    if (!text) return nullptr;
-    return make_handle<KavroQueryHandle>((q.*add)(std::move(*text)));
-  });
-}
-
 // An adder taking a testament number.
 template <class Add>
 KavroQueryHandle* with_testament(const KavroQueryHandle* self, uint32_t testament,
                                  Add add) noexcept {
-  return query_method(self, [&](const KavroQuery& q) -> KavroQueryHandle* {
+  return copy_method<KavroQuery>(self, [&](const KavroQuery& q) -> KavroQueryHandle* {
     if (!kavro::ffi::enum_arg(testament, 2, "Testament")) return nullptr;
     return make_handle<KavroQueryHandle>((q.*add)(static_cast<Testament>(testament)));
   });
@@ -48,7 +31,7 @@ KavroQueryHandle* with_testament(const KavroQueryHandle* self, uint32_t testamen
 // An adder without argument.
 KavroQueryHandle* with_fixed(const KavroQueryHandle* self,
                              KavroQuery (KavroQuery::*add)() const) noexcept {
-  return query_method(
+  return copy_method<KavroQuery>(
       self, [&](const KavroQuery& q) { return make_handle<KavroQueryHandle>((q.*add)()); });
 }
 

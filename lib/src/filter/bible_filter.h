@@ -19,7 +19,7 @@
 #include "data/bible_data.h"
 #include "data/ids.h"
 #include "error.h"
-#include "filter/complex_filter.h"
+#include "matcher/complex_filter.h"
 #include "filter/filters.h"
 #include "result.h"
 #include "segments/passage.h"
@@ -72,8 +72,6 @@ class BibleFilter {
   BibleMatcher create_matcher() &&;
 
   const BibleData& data() const { return data_; }
-  const std::optional<std::set<BookId>>& testament_books() const { return testament_books_; }
-  const std::optional<std::set<BookId>>& included_books() const { return included_books_; }
   const std::set<BookId>& excluded_books() const { return excluded_books_; }
   const std::set<BookId>& allowed_books() const { return allowed_books_; }
   const ComplexFilter& complex_filter() const { return complex_filter_; }

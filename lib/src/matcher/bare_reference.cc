@@ -1,12 +1,11 @@
 // The bare-reference scanner (bare_reference.h).
 #include "matcher/bare_reference.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "defect.h"
 #include "util/unicode.h"
 
 namespace kavro::detail {
@@ -22,14 +21,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // Whether the character `ch` is a decimal digit by the engine's own Unicode
 // tables (its \d can lag behind the library's Unicode version).
 bool is_engine_digit(std::string_view ch) {
-  static const std::shared_ptr<const Regex> digit = [] {
-    auto compiled = Regex::compile("\\A\\d");
-    if (!compiled) {
-      std::fputs("valid regex\n", stderr);
-      std::abort();
-    }
-    return *std::move(compiled);
-  }();
+  static const std::shared_ptr<const Regex> digit =
+      value_or_abort(Regex::compile("\\A\\d"), "compiling the engine's digit pattern");
   return digit->find(ch, Utf8::Trusted).has_value();
 }
 

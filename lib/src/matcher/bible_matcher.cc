@@ -6,14 +6,21 @@
 #include <algorithm>
 #include <utility>
 
-#include "filter/bible_filter.h"
 #include "matcher/line_col.h"
 #include "matcher/text.h"
 #include "util/unicode.h"
 
 namespace kavro {
 
-BibleMatcher BibleMatcher::defaults() { return BibleFilter::defaults().create_matcher(); }
+// What BibleFilter::defaults().create_matcher() gives, spelled out here since
+// the filter module builds on the matcher and not the other way round.
+BibleMatcher BibleMatcher::defaults() {
+  BibleData data{Books::defaults(), Genres::defaults(), BookChapterVerses::defaults()};
+  ComplexFilter filter;
+  filter.books.emplace();
+  for (const auto& [id, name] : data.books.name_by_id) filter.books->insert(id);
+  return BibleMatcher(std::move(data), std::move(filter));
+}
 
 BibleMatcher BibleMatcher::with_context(BookContext context) && {
   context_ = std::move(context);

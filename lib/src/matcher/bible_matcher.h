@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/bible_data.h"
-#include "filter/complex_filter.h"
+#include "matcher/complex_filter.h"
 #include "matcher/context.h"
 #include "matcher/matches.h"
 #include "segments/autocomplete/completion.h"

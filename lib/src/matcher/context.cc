@@ -2,10 +2,10 @@
 #include "matcher/context.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "data/bible_data.h"
+#include "defect.h"
 #include "matcher/bare_reference.h"
 
 namespace kavro {
@@ -28,21 +28,11 @@ constexpr std::uint64_t kHeadingBudgetPerByte = 64;
 
 constexpr std::string_view kBookPlaceholder = "{book}";
 
-std::shared_ptr<const Regex> compile_fixed(const std::string& pattern) {
-  auto compiled = Regex::compile(pattern);
-  if (!compiled) {
-    // The fixed pattern is part of the library: failing to compile it is a
-    // defect, not a condition to report.
-    std::fputs("valid regex\n", stderr);
-    std::abort();
-  }
-  return *std::move(compiled);
-}
-
 }  // namespace
 
 const Regex& bare_reference_regex() {
-  static const std::shared_ptr<const Regex> regex = compile_fixed(detail::bare_reference_pattern());
+  static const std::shared_ptr<const Regex> regex = value_or_abort(
+      Regex::compile(detail::bare_reference_pattern()), "compiling the bare-reference pattern");
   return *regex;
 }
 

@@ -1,7 +1,7 @@
 // The filtered result list of one search (matches.h).
 #include "matcher/matches.h"
 
-#include "filter/complex_filter.h"
+#include "matcher/complex_filter.h"
 
 namespace kavro {
 

@@ -10,7 +10,7 @@
 namespace kavro {
 
 struct BibleData;      // data/bible_data.h
-struct ComplexFilter;  // filter/complex_filter.h
+struct ComplexFilter;  // matcher/complex_filter.h
 
 struct BibleMatch {
   Passage passage;

@@ -249,12 +249,6 @@ void Regex::for_each_match(std::string_view text, Utf8 utf8,
   scan(text, utf8, nullptr, [&](MatchData& md) { return visit(span_of(md.ptr)); });
 }
 
-namespace {
-// The groups of the match in `md`.
-Captures captures_of(pcre2_match_data* md, std::size_t group_count,
-                     const std::shared_ptr<const Captures::NameTable>& names);
-}  // namespace
-
 void Regex::for_each_captures(std::string_view text, Utf8 utf8,
                               const std::function<bool(const Captures&)>& visit) const {
   scan_captures(text, utf8, nullptr, visit);

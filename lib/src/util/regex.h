@@ -142,7 +142,7 @@ class Regex {
   // for_each_captures with a step budget for the whole scan, for a pattern
   // compiled with `budgeted`. Each attempt starts with a small match limit
   // and is charged that limit in advance; a search that hits it is repeated
-  // with a limit four times larger (up to the pattern's own match limit),
+  // with a limit sixteen times larger (up to the pattern's own match limit),
   // and the limit falls back after each match. The scan ends as if no
   // further match existed once the budget cannot pay for the next attempt.
   void for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t step_budget,

@@ -87,21 +87,10 @@ bool is_white_space_slow(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_WHI
 bool is_alphabetic_slow(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_ALPHABETIC); }
 bool is_lowercase(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_LOWERCASE); }
 bool is_uppercase(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_UPPERCASE); }
-bool is_grapheme_extend(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_GRAPHEME_EXTEND); }
 
 bool is_numeric(char32_t cp) {
   const int8_t t = u_charType(cp);
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
-}
-
-bool is_word_char(char32_t cp) {
-  if (cp < 0x80) {
-    return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z' ? true : (cp >= '0' && cp <= '9') || cp == '_';
-  }
-  if (cp == 0x200C || cp == 0x200D) return true;
-  if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) return true;
-  const int32_t mask = U_GET_GC_MASK(cp);
-  return (mask & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0;
 }
 
 bool needs_debug_escape(char32_t cp) {

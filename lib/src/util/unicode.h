@@ -59,18 +59,11 @@ inline bool is_alphabetic(char32_t cp) {
   return is_alphabetic_slow(cp);
 }
 inline bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }
-// ASCII white space as the grammar means it: tab, LF, FF, CR and space (not VT).
-inline bool is_ascii_white_space(char32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\f' || cp == '\r';
-}
 
 bool is_lowercase(char32_t cp);
 bool is_uppercase(char32_t cp);
-bool is_grapheme_extend(char32_t cp);
 // General category Nd, Nl or No.
 bool is_numeric(char32_t cp);
-// Word character of a Unicode word boundary: Alphabetic, M*, Nd, Pc, ZWNJ, ZWJ.
-bool is_word_char(char32_t cp);
 // Characters written as \u{..} in quoted messages: Grapheme_Extend or
 // general category Cc, Cf, Co, Cn, Zs, Zl, Zp; the ASCII space excepted.
 bool needs_debug_escape(char32_t cp);

@@ -5,21 +5,27 @@
 // result, in bounded time and memory; the sanitizer build checks that
 // nothing is read out of bounds or leaked.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "ffi/exports.h"
 #include "ffi/last_error.h"
 #include "ffi/wire/wire_bytes.h"
 #include "kavro.h"
+#include "testing/cpu_time.h"
+#include "testing/runs.h"
 
 namespace kavro::ffi {
 namespace {
 
+using test_support::run_of;
+using test_support::seconds_since;
+using test_support::takes_linear_time;
+using test_support::thread_seconds;
 using testing::Bytes;
 using testing::empty;
 using testing::str;
@@ -63,26 +69,6 @@ std::uint32_t list_count(const std::string& encoded) {
   std::uint32_t n = 0;
   for (int i = 3; i >= 0; --i) n = n << 8 | static_cast<std::uint8_t>(encoded[i]);
   return n;
-}
-
-// CPU time of the calling thread, in seconds. The library does its work on
-// the caller's thread, and CPU time, unlike wall-clock time, does not grow
-// when other tests load the machine.
-double thread_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double seconds_since(double start) { return thread_seconds() - start; }
-
-// `head` followed by `unit` repeated until the text is `size` bytes or just
-// under.
-std::string run_of(std::string_view head, std::string_view unit, std::size_t size) {
-  std::string text(head);
-  text.reserve(size);
-  while (text.size() + unit.size() <= size) text += unit;
-  return text;
 }
 
 class Hostile : public ::testing::Test {
@@ -433,13 +419,14 @@ std::pair<std::uint32_t, double> run_big(const KavroHandle* kavro, const BigText
 TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
   if (!kMeasured) GTEST_SKIP() << "64 MB texts run only in an optimised build without sanitizers";
   const BigText& row = GetParam();
-  // Linear time, judged against the same call on a quarter of the text: a
-  // linear call takes about four times as long, a quadratic one sixteen.
-  // The ratio holds on a loaded machine, where a fixed bound would not.
-  const auto [small_count, small_seconds] = run_big(kavro_, row, row.megabytes / 4);
-  const auto [count, seconds] = run_big(kavro_, row, row.megabytes);
+  // Linear time, judged against the same call on a quarter of the text.
+  std::uint32_t count = 0;
+  double seconds = 0;
+  EXPECT_TRUE(takes_linear_time(row.megabytes, [&](std::size_t megabytes) {
+    std::tie(count, seconds) = run_big(kavro_, row, megabytes);
+    return seconds;
+  }));
   EXPECT_EQ(count, row.count);
-  EXPECT_LT(seconds, 7.0 * small_seconds + 0.5) << "small: " << small_seconds << " s";
   EXPECT_LT(seconds, 60.0);
 }
 

@@ -166,5 +166,15 @@ TEST(BibleFilter, MatcherKeepsOnlyAllowedBooks) {
   EXPECT_EQ(BibleMatcher::defaults().search(text).size(), 3u);
 }
 
+// BibleMatcher::defaults builds its matcher without a BibleFilter; it must
+// be the matcher that an unrestricted default filter hands over.
+TEST(BibleFilter, DefaultMatcherIsTheUnrestrictedFiltersMatcher) {
+  const BibleMatcher from_filter = BibleFilter::defaults().create_matcher();
+  const BibleMatcher defaults = BibleMatcher::defaults();
+  EXPECT_EQ(defaults.filter(), from_filter.filter());
+  EXPECT_EQ(defaults.data().books.name_by_id, from_filter.data().books.name_by_id);
+  EXPECT_FALSE(defaults.context());
+}
+
 }  // namespace
 }  // namespace kavro

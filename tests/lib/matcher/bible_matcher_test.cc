@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "filter/bible_filter.h"
 #include "match_dump.h"
+#include "testing/cpu_time.h"
+#include "testing/runs.h"
 
 namespace kavro {
 namespace {
@@ -123,36 +126,15 @@ TEST(BibleMatcher, BadInputEndsCleanly) {
   }
   // Megabytes of text that is all candidates, all digits, all hyphens or one
   // endless token: linear work, no crash.
-  const std::vector<std::string> big = {
-      [] {
-        std::string s;
-        while (s.size() < (4u << 20)) s += "John 3:16; ";
-        return s;
-      }(),
-      std::string(4u << 20, '1'),
-      [] {
-        std::string s;
-        while (s.size() < (4u << 20)) s += "a-\n";
-        return s;
-      }(),
-      [] {
-        std::string s;
-        while (s.size() < (4u << 20)) s += "Gen1:1,";
-        return s;
-      }(),
-      [] {
-        std::string s;
-        while (s.size() < (4u << 20)) s += "3:16-";
-        return s;
-      }(),
-  };
-  for (const std::string& text : big) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<BibleMatch> hits = m.search(text);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 20.0) << text.substr(0, 16);
-    for (const BibleMatch& h : hits) ASSERT_LE(h.end, text.size());
+  for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-"}) {
+    EXPECT_TRUE(test_support::takes_linear_time(4u << 20, [&](std::size_t size) {
+      const std::string text = test_support::run_of("", unit, size);
+      std::vector<BibleMatch> hits;
+      const double seconds = test_support::cpu_seconds([&] { hits = m.search(text); });
+      EXPECT_TRUE(std::all_of(hits.begin(), hits.end(),
+                              [&](const BibleMatch& h) { return h.end <= text.size(); }));
+      return seconds;
+    })) << unit;
   }
 }
 

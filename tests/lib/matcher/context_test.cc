@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "match_dump.h"
 #include "matcher/bible_matcher.h"
 #include "matcher/instance.h"
+#include "testing/cpu_time.h"
 
 namespace kavro {
 namespace {
@@ -86,11 +86,11 @@ TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
   const BibleMatcher m = with_headings("^(a+)+$|^# {book}");
   std::string text = "# John\nsee 3:16\n";
   text += std::string(200000, 'a') + "b\n# Mark\nsee 1:1\n";
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<BibleMatch> hits = m.search(text);
-  const auto seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);
+  std::vector<BibleMatch> hits;
+  // The engine's limits end the scan at the runaway line within milliseconds;
+  // without it the pattern would backtrack for ages. Thread CPU time, which
+  // the load of other tests does not stretch.
+  EXPECT_LT(test_support::cpu_seconds([&] { hits = m.search(text); }), 10.0);
   // The heading before the runaway line was found; the scan ended there.
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(testing_dump::hit(hits.front(), m.data().books), "John 3:16 @11..15 L2");

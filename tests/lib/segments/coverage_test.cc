@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
 
 #include "data/chapter_verses.h"
 #include "segments/passage.h"
+#include "testing/cpu_time.h"
 
 namespace kavro {
 namespace {
@@ -137,14 +137,17 @@ TEST(Coverage, NumbersAtTheEdgesFinishQuickly) {
   // 255 chapters of 255 verses: an 8-bit counter would never pass 255.
   const ChapterVerses full(255, 255);
   const Passage all = john({Segment::chapter_range(1, 255), across(1, 255, 255, 255)});
-  const auto t0 = std::chrono::steady_clock::now();
+  const double start = test_support::thread_seconds();
   const std::vector<Point> verses = all.verses(&full);
   ASSERT_EQ(verses.size(), 2u * 255 * 255 - 254);
   EXPECT_EQ(verses.back(), (Point{255, 255}));
   EXPECT_EQ(all.verse_spans(&full), (std::vector<VerseSpan>{{1, 255u * 255}}));
   EXPECT_TRUE(all.contains_passage(john({v(255, 255), v(1, 1)}), &full));
   EXPECT_FALSE(all.contains_passage(john({v(0, 0)}), &full));  // verse 0 lies before verse 1
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // Linear work over these 130,051 verses takes milliseconds even with
+  // sanitizers; work growing with their square would take far longer.
+  // Thread CPU time, which the load of other tests does not stretch.
+  EXPECT_LT(test_support::seconds_since(start), 2.0);
 
   // Zeros, backwards numbers and chapters past the table, with and without
   // a table: no crash, no endless loop, no read outside the table.

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 
 #include "lib/segments/dump.h"
+#include "testing/cpu_time.h"
+#include "testing/runs.h"
 #include "util/unicode.h"
 
 namespace kavro {
@@ -179,31 +180,27 @@ TEST(Resolver, NextVerseChapter) {
 // Any bytes, in long runs or mixed at random, give a result in linear time:
 // the grammar's invariants hold and the resolver never reads past them.
 TEST(Resolver, AnyBytesInLinearTime) {
-  const std::size_t kSize = 1 << 20;
-  std::vector<std::string> texts;
-  const auto repeat = [&](std::string_view piece) {
-    std::string s;
-    while (s.size() < kSize) s += piece;
-    return s;
+  // Texts of about `size` bytes (the random one twice that).
+  const auto texts_of = [](std::size_t size) {
+    std::vector<std::string> texts;
+    for (std::string_view piece : {"1", "1,", "1:1-2:3; ", "3:16 ff, ", "iii, 15, ", ", ", "-", "i",
+                                   " ", "1 ", "\xFF", "1\n", "\xE2\x80\x93"}) {
+      texts.push_back(test_support::run_of("", piece, size));
+    }
+    texts.push_back("3:16, " + std::string(size, ' ') + "4");
+    texts.push_back("3:16 " + std::string(size, ' ') + "f");
+    const std::string_view alphabet[] = {
+        "0",    "1",        "2", "5", "9",  " ",        ":",
+        ";",    ",",        ".", "-", "i",  "v",        "x",
+        "C",    "f",        "b", "%", "\n", "\xC2\xA0", "\xE2\x80\x93",
+        "\xFF", "\xE2\x80", "a"};
+    std::mt19937 rng(20240601);
+    std::string noise;
+    while (noise.size() < 2 * size) noise += alphabet[rng() % std::size(alphabet)];
+    texts.push_back(noise);
+    return texts;
   };
-  for (std::string_view piece : {"1", "1,", "1:1-2:3; ", "3:16 ff, ", "iii, 15, ", ", ", "-", "i",
-                                 " ", "1 ", "\xFF", "1\n", "\xE2\x80\x93"}) {
-    texts.push_back(repeat(piece));
-  }
-  texts.push_back("3:16, " + std::string(kSize, ' ') + "4");
-  texts.push_back("3:16 " + std::string(kSize, ' ') + "f");
-  const std::string_view alphabet[] = {
-      "0",    "1",        "2", "5", "9",  " ",        ":",
-      ";",    ",",        ".", "-", "i",  "v",        "x",
-      "C",    "f",        "b", "%", "\n", "\xC2\xA0", "\xE2\x80\x93",
-      "\xFF", "\xE2\x80", "a"};
-  std::mt19937 rng(20240601);
-  std::string noise;
-  while (noise.size() < 2 * kSize) noise += alphabet[rng() % std::size(alphabet)];
-  texts.push_back(noise);
-
-  const auto started = std::chrono::steady_clock::now();
-  for (const std::string& text : texts) {
+  const auto check = [](const std::string& text) {
     const SegmentList list = SegmentList::parse(text);
     ASSERT_LE(list.end(), text.size());
     ASSERT_TRUE(unicode::is_char_boundary(text, list.end()));
@@ -220,10 +217,13 @@ TEST(Resolver, AnyBytesInLinearTime) {
       ASSERT_LE(r.end, list.end());
       ASSERT_LE(r.segments.size(), r.consumed_nodes);
     }
-  }
-  // A quadratic step would take hours on these sizes; linear takes well
-  // under a second even with sanitizers.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+  };
+  EXPECT_TRUE(test_support::takes_linear_time(1 << 20, [&](std::size_t size) {
+    const std::vector<std::string> texts = texts_of(size);
+    return test_support::cpu_seconds([&] {
+      for (const std::string& text : texts) check(text);
+    });
+  }));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // ComplexFilter: the restrictions a matcher applies to every hit: the books
 // a hit may be in, four acceptance lists of which a hit must satisfy one
 // (when any is non-empty), and an exclusion list it must not touch. Filled by
-// BibleFilter (bible_filter.h); read-only while a search runs.
+// BibleFilter (filter/bible_filter.h); read-only while a search runs.
 #pragma once
 
 #include <optional>

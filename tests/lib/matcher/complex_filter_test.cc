@@ -1,4 +1,4 @@
-#include "filter/complex_filter.h"
+#include "matcher/complex_filter.h"
 
 #include <gtest/gtest.h>
 

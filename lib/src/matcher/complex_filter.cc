@@ -1,5 +1,5 @@
 // The match filter's decision for one hit (complex_filter.h).
-#include "filter/complex_filter.h"
+#include "matcher/complex_filter.h"
 
 #include <algorithm>
 
