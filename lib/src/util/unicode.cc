@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "defect.h"
+
 namespace kavro::unicode {
 
 Decoded decode_multibyte(std::string_view text, std::size_t pos) {
@@ -167,21 +169,22 @@ std::size_t utf16_count(std::string_view text) {
 
 namespace {
 
+struct IcuError {
+  std::string message;
+};
+
 // The closed ranges of an ICU set pattern, cut at `version`. ICU's Age set
 // is cumulative: [:Age=14.0:] holds every character assigned in 14.0 or
-// earlier. The patterns are the library's own, so they always parse.
-std::vector<std::pair<char32_t, char32_t>> ranges_as_of(std::string_view set_pattern,
-                                                        Version version) {
-  const std::string pattern = "[[" + std::string(set_pattern) + "]&[:Age=" +
-                              std::to_string(version.major) + "." +
-                              std::to_string(version.minor) + ":]]";
+// earlier.
+Result<std::vector<std::pair<char32_t, char32_t>>, IcuError> read_ranges(
+    const std::string& pattern) {
   const std::u16string pattern16(pattern.begin(), pattern.end());
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<USet, decltype(&uset_close)> set(
       uset_openPattern(pattern16.data(), static_cast<int32_t>(pattern16.size()), &status),
       &uset_close);
+  if (U_FAILURE(status)) return Failure{IcuError{u_errorName(status)}};
   std::vector<std::pair<char32_t, char32_t>> ranges;
-  if (U_FAILURE(status)) return ranges;
   const int32_t count = uset_getItemCount(set.get());
   ranges.reserve(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
@@ -193,6 +196,15 @@ std::vector<std::pair<char32_t, char32_t>> ranges_as_of(std::string_view set_pat
     ranges.emplace_back(static_cast<char32_t>(start), static_cast<char32_t>(end));
   }
   return ranges;
+}
+
+// The library's own set patterns always parse: a failure is a defect.
+std::vector<std::pair<char32_t, char32_t>> ranges_as_of(std::string_view set_pattern,
+                                                        Version version) {
+  const std::string pattern = "[[" + std::string(set_pattern) + "]&[:Age=" +
+                              std::to_string(version.major) + "." +
+                              std::to_string(version.minor) + ":]]";
+  return value_or_abort(read_ranges(pattern), "reading the Unicode set " + pattern);
 }
 
 }  // namespace
