@@ -273,5 +273,21 @@ TEST(FiftyLanguages, ParseAndComplete) {
           "ôpìjzaçýřgûm 3:11|ôpìjzaçýřgûm 3:11@0-17", "ôpìjzaçýřgûm 3:12|ôpìjzaçýřgûm 3:12@0-17"}));
 }
 
+// Names are found without the regex engine, but a heading pattern embeds
+// every name and is compiled by it: over this table it is refused with the
+// engine's own message, while a fixed context book serves.
+TEST(FiftyLanguages, HeadingPatternsAreTheEnginesToRefuse) {
+  const auto headed =
+      KavroOptions::create().data(table().data_json).context_heading("^# {book}").build();
+  ASSERT_FALSE(headed.ok());
+  EXPECT_EQ(headed.error().kind, KavroError::Kind::Config);
+  EXPECT_NE(headed.error().message.find("too large"), std::string::npos) << headed.error().message;
+
+  const auto fixed =
+      KavroOptions::create().data(table().data_json).context_book("εήκδύιψήηεβυχ").build();
+  ASSERT_TRUE(fixed.ok()) << fixed.error().message;
+  EXPECT_EQ(hits(*fixed, "see 3:4"), (std::vector<std::string>{"Mic.3.4 ôpìjzaçýřgûm 3:4@4-7 1:5"}));
+}
+
 }  // namespace
 }  // namespace kavro::ffi
