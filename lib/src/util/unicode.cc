@@ -1,23 +1,53 @@
-// ICU-backed implementation of the Unicode facts in unicode.h.
+// The Unicode facts of unicode.h: UTF-8 decoding and unit counts written
+// here, character properties and case mapping from ICU.
 #include "util/unicode.h"
 
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <memory>
 
 namespace kavro::unicode {
 
+// The well-formed sequences (the Unicode Standard's table of them): after
+// the lead byte, the second byte's range depends on the lead (which excludes
+// overlong forms, surrogates and values past U+10FFFF); later bytes are
+// 80..BF. Positions are size_t throughout, so any offset of any text decodes.
 Decoded decode_multibyte(std::string_view text, std::size_t pos) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  int32_t i = static_cast<int32_t>(pos);
-  const int32_t length = static_cast<int32_t>(text.size() > INT32_MAX ? INT32_MAX : text.size());
-  UChar32 c;
-  U8_NEXT(s, i, length, c);
-  const std::size_t len = static_cast<std::size_t>(i) - pos;
-  if (c < 0) return {0xFFFD, len == 0 ? 1 : len, false};
-  return {static_cast<char32_t>(c), len, true};
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return {lead, 1, true};
+  std::size_t trail;  // continuation bytes the lead byte asks for
+  char32_t cp;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return {0xFFFD, 1, false};  // a continuation byte, C0, C1 or F5..FF
+  }
+  // The maximal invalid prefix ends at the first byte that cannot continue
+  // the sequence; that byte starts the next character.
+  for (std::size_t len = 1; len <= trail; ++len) {
+    if (len >= text.size() - pos) return {0xFFFD, len, false};
+    const unsigned char c = byte(pos + len);
+    if (c < low || c > high) return {0xFFFD, len, false};
+    cp = cp << 6 | (c & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {cp, trail + 1, true};
 }
 
 Decoded decode_before(std::string_view text, std::size_t pos) {
