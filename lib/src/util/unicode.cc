@@ -5,6 +5,7 @@
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace kavro::unicode {
@@ -192,16 +193,44 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-std::size_t char_count(std::string_view text) {
+namespace {
+
+// Counts the bytes of `text` for which `mark` sets the top bit, eight bytes
+// at a time: `mark` gets eight bytes as one word and must keep each byte's
+// top bit to that byte, so shifting left by up to seven bits is fine. A
+// count of mostly ASCII text of gigabytes takes a fraction of a second.
+template <class Mark>
+std::size_t count_marked(std::string_view text, Mark mark) {
+  constexpr std::uint64_t kTops = 0x8080808080808080ull;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   std::size_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  std::size_t pos = 0;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, text.data() + pos, 8);
+    // Each byte becomes 0 or 1; the multiplication sums them in the top byte.
+    n += static_cast<std::size_t>((((mark(w) & kTops) >> 7) * kOnes) >> 56);
+  }
+  for (; pos < text.size(); ++pos) {
+    n += (mark(static_cast<unsigned char>(text[pos])) & 0x80) != 0;
+  }
   return n;
 }
 
+// Top bit set for 10xxxxxx, a continuation byte.
+std::uint64_t continuation(std::uint64_t w) { return w & ~(w << 1); }
+// Top bit set for 1111xxxx, the lead byte of a four-byte sequence (F8..FF
+// do not occur in valid UTF-8).
+std::uint64_t four_byte_lead(std::uint64_t w) { return w & (w << 1) & (w << 2) & (w << 3); }
+
+}  // namespace
+
+std::size_t char_count(std::string_view text) {
+  return text.size() - count_marked(text, continuation);
+}
+
 std::size_t utf16_count(std::string_view text) {
-  std::size_t n = 0;
-  for (unsigned char c : text) n += ((c & 0xC0) != 0x80) + (c >= 0xF0);
-  return n;
+  return char_count(text) + count_marked(text, four_byte_lead);
 }
 
 }  // namespace kavro::unicode
