@@ -1,17 +1,16 @@
-// UTF-8 decoding (util/unicode.h): diffed against ICU's U8_NEXT, which the
-// decoder must agree with byte for byte, and run at offsets past 2^31 and
+// UTF-8 decoding and unit counts (util/unicode.h): the decoder diffed
+// against ICU's U8_NEXT, which it must agree with byte for byte, the counts
+// against a byte-at-a-time count, and both run at offsets past 2^31 and
 // 2^32, which no 32-bit position can hold.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unicode/utf8.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "testing/mapped_text.h"
 #include "util/unicode.h"
 
 namespace kavro::unicode {
@@ -81,36 +80,31 @@ TEST(UnicodeDecode, AgreesWithIcuOnEveryKindOfSequence) {
   }
 }
 
-// An anonymous mapping reads as zero bytes (valid UTF-8) and takes memory
-// only for the pages written, so a text of over 4 GiB costs a few pages.
-class HugeText {
- public:
-  explicit HugeText(std::size_t size) : size_(size) {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    data_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+// The counts read eight bytes at a time: every length from 0 to 40 and every
+// alignment, over text with characters of each length.
+TEST(UnicodeDecode, CountsCharactersAndUtf16Units) {
+  const std::string_view pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\n"};
+  std::string text;
+  for (std::size_t i = 0; text.size() < 64; i = (i + 2) % std::size(pieces)) text += pieces[i];
+  for (std::size_t from = 0; from < 8; ++from) {
+    for (std::size_t len = 0; len <= 40; ++len) {
+      const std::string_view slice = std::string_view(text).substr(from, len);
+      std::size_t chars = 0;
+      std::size_t units = 0;
+      for (unsigned char c : slice) {
+        chars += (c & 0xC0) != 0x80;
+        units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+      }
+      EXPECT_EQ(char_count(slice), chars) << from << "+" << len;
+      EXPECT_EQ(utf16_count(slice), units) << from << "+" << len;
+    }
   }
-  ~HugeText() {
-    if (data_) munmap(data_, size_);
-  }
-  HugeText(const HugeText&) = delete;
-  HugeText& operator=(const HugeText&) = delete;
-
-  bool ok() const { return data_ != nullptr; }
-  void write(std::size_t pos, std::string_view bytes) {
-    std::memcpy(data_ + pos, bytes.data(), bytes.size());
-  }
-  std::string_view text() const { return {data_, size_}; }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_;
-};
+}
 
 TEST(UnicodeDecode, ReadsPastTwoAndFourGibibytes) {
   constexpr std::size_t k2G = std::size_t{1} << 31;
   constexpr std::size_t k4G = std::size_t{1} << 32;
-  HugeText huge(k4G + 4096);
+  test_support::MappedText huge(k4G + 4096);  // takes a few pages
   if (!huge.ok()) GTEST_SKIP() << "no 4 GiB of address space to map";
   huge.write(k2G - 1, "\xC3\xA9");          // é across the 2 GiB mark
   huge.write(k2G + 5, "\xF0\x9F\x98\x80");  // U+1F600
