@@ -197,8 +197,7 @@ namespace {
 
 // Counts the bytes of `text` for which `mark` sets the top bit, eight bytes
 // at a time: `mark` gets eight bytes as one word and must keep each byte's
-// top bit to that byte, so shifting left by up to seven bits is fine. A
-// count of mostly ASCII text of gigabytes takes a fraction of a second.
+// top bit to that byte, so shifting left by up to seven bits is fine.
 template <class Mark>
 std::size_t count_marked(std::string_view text, Mark mark) {
   constexpr std::uint64_t kTops = 0x8080808080808080ull;
