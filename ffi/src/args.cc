@@ -42,19 +42,28 @@ bool all_utf8(std::initializer_list<std::string_view> texts, std::string_view na
 
 }  // namespace
 
-std::optional<std::string> string_arg(std::string_view name, const std::uint8_t* ptr,
-                                      std::size_t len) noexcept {
-  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+std::optional<std::string_view> text_arg(std::string_view name, const std::uint8_t* ptr,
+                                         std::size_t len) noexcept {
+  return guarded(std::optional<std::string_view>(), [&]() -> std::optional<std::string_view> {
     const auto bytes = arg_bytes(name, ptr, len);
     if (!bytes) return std::nullopt;
     Reader r(*bytes);
-    std::string text = r.string();
+    const std::string_view text = r.string_in_place();
     if (!r.ok()) {
       decode_failed(name, *r.error(), len);
       return std::nullopt;
     }
     if (!all_utf8({text}, name, len)) return std::nullopt;
     return text;
+  });
+}
+
+std::optional<std::string> string_arg(std::string_view name, const std::uint8_t* ptr,
+                                      std::size_t len) noexcept {
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    const std::optional<std::string_view> text = text_arg(name, ptr, len);
+    if (!text) return std::nullopt;
+    return std::string(*text);
   });
 }
 

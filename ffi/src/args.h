@@ -28,6 +28,12 @@ namespace kavro::ffi {
 std::optional<std::string> string_arg(std::string_view name, const std::uint8_t* ptr,
                                       std::size_t len) noexcept;
 
+// The same, read in place: a view of the host's bytes, valid for the call.
+// Texts to search, parse or complete, which may be gigabytes long, are not
+// copied.
+std::optional<std::string_view> text_arg(std::string_view name, const std::uint8_t* ptr,
+                                         std::size_t len) noexcept;
+
 // A wire passage, whose name, text and osis must be UTF-8 although only the
 // book and the segments are used.
 std::optional<Passage> passage_arg(std::string_view name, const std::uint8_t* ptr,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ffi/last_error.h"
 #include "ffi/wire/wire_bytes.h"
@@ -63,10 +64,23 @@ TEST(StringArg, FailuresNameTheParameter) {
   for (const auto& r : kBytes) {
     EXPECT_EQ(string_arg("name", r.bytes.data(), r.bytes.size()), std::nullopt);
     EXPECT_EQ(take_message(), r.message) << ::testing::PrintToString(r.bytes);
+    EXPECT_EQ(text_arg("name", r.bytes.data(), r.bytes.size()), std::nullopt);
+    EXPECT_EQ(take_message(), r.message) << ::testing::PrintToString(r.bytes);
   }
   // An invalid byte beyond the string is ignored like any trailing byte.
   const Bytes trailing = wire({1, 0, 0, 0, "a", 0xFF});
   EXPECT_EQ(string_arg("name", trailing.data(), trailing.size()), "a");
+}
+
+// A text is a view of the host's bytes, not a copy.
+TEST(TextArg, ReadsTheHostBytesInPlace) {
+  const Bytes bytes = wire({5, 0, 0, 0, "Gen\xC3\xA9x"});
+  const std::optional<std::string_view> text = text_arg("text", bytes.data(), bytes.size());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "Gen\xC3\xA9");
+  EXPECT_EQ(static_cast<const void*>(text->data()), bytes.data() + 4);
+  EXPECT_EQ(text_arg("text", nullptr, 0), std::nullopt);
+  EXPECT_EQ(take_message(), "text: wire decode failed: BufferTooSmall (buf_len=0)");
 }
 
 TEST(PassageArg, DecodesAndChecksItsTexts) {

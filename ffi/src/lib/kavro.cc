@@ -147,13 +147,21 @@ std::vector<Completion> Kavro::completions(std::string_view text, std::uint32_t 
   CompleteOptions options;
   if (limit != 0) options.limit = limit;
   options.format = std::move(format);
-  Offsets offsets(text, unit);
+  std::vector<kavro::Completion> found = matcher_.complete(text, *position, options);
+  // Every proposal's start comes before its end: converted one by one they
+  // would send the converter back to the start of the text each time.
+  std::vector<std::size_t> bytes;
+  bytes.reserve(2 * found.size());
+  for (const kavro::Completion& c : found) {
+    bytes.push_back(c.start);
+    bytes.push_back(c.end);
+  }
+  const std::vector<std::uint32_t> units = Offsets(text, unit).of_bytes(bytes);
   std::vector<Completion> out;
-  for (auto& completion : matcher_.complete(text, *position, options)) {
-    out.push_back(Completion{std::move(completion.label),
-                             static_cast<CompletionKind>(completion.kind),
-                             offsets.of_byte(completion.start), offsets.of_byte(completion.end),
-                             std::move(completion.insert_text)});
+  out.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    out.push_back(Completion{std::move(found[i].label), static_cast<CompletionKind>(found[i].kind),
+                             units[2 * i], units[2 * i + 1], std::move(found[i].insert_text)});
   }
   return out;
 }

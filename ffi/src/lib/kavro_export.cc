@@ -31,6 +31,7 @@ using kavro::ffi::guarded;
 using kavro::ffi::handle_arg;
 using kavro::ffi::passage_arg;
 using kavro::ffi::string_arg;
+using kavro::ffi::text_arg;
 using Kavro = kavro::ffi::Kavro;
 using KavroFormat = kavro::ffi::KavroFormat;
 using KavroQuery = kavro::ffi::KavroQuery;
@@ -101,7 +102,7 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* self, const
                                                   size_t reference_len,
                                                   uint32_t book_style) noexcept {
   return kavro_method(self, empty_buf(), [&](const Kavro& k) {
-    auto text = string_arg("reference", reference, reference_len);
+    auto text = text_arg("reference", reference, reference_len);
     if (!text || !style_arg(book_style)) return empty_buf();
     return encode(k.parse(*text, static_cast<BookStyle>(book_style)));
   });
@@ -110,7 +111,7 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* self, const
 FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self, const uint8_t* text,
                                                    size_t text_len, uint32_t unit) noexcept {
   return kavro_method(self, empty_buf(), [&](const Kavro& k) {
-    auto t = string_arg("text", text, text_len);
+    auto t = text_arg("text", text, text_len);
     if (!t || !unit_arg(unit)) return empty_buf();
     return encode(k.search(*t, static_cast<OffsetUnit>(unit)));
   });
@@ -122,7 +123,7 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(const KavroHandle* self,
                                                         const KavroQueryHandle* query,
                                                         FfiBuf* out) noexcept {
   return kavro_method(self, empty_buf(), [&](const Kavro& k) {
-    auto t = string_arg("text", text, text_len);
+    auto t = text_arg("text", text, text_len);
     if (!t || !unit_arg(unit)) return empty_buf();
     const KavroQuery* q = handle_arg<KavroQuery>(query, "query");
     if (!q) return empty_buf();
@@ -147,7 +148,7 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_complete(const KavroHandle* self, co
                                                      uint32_t unit, uint32_t book_style,
                                                      uint32_t limit) noexcept {
   return kavro_method(self, empty_buf(), [&](const Kavro& k) {
-    auto t = string_arg("text", text, text_len);
+    auto t = text_arg("text", text, text_len);
     if (!t || !unit_arg(unit) || !style_arg(book_style)) return empty_buf();
     return encode(k.complete(*t, cursor, static_cast<OffsetUnit>(unit),
                              static_cast<BookStyle>(book_style), limit));
@@ -160,7 +161,7 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_complete_with(const KavroHandle* sel
                                                           const KavroFormatHandle* format,
                                                           uint32_t limit) noexcept {
   return kavro_method(self, empty_buf(), [&](const Kavro& k) {
-    auto t = string_arg("text", text, text_len);
+    auto t = text_arg("text", text, text_len);
     if (!t || !unit_arg(unit)) return empty_buf();
     const KavroFormat* f = handle_arg<KavroFormat>(format, "format");
     if (!f) return empty_buf();

@@ -3,6 +3,12 @@
 // a lead byte of a four-byte sequence counts two UTF-16 units.
 #include "lib/offsets.h"
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "util/unicode.h"
+
 namespace kavro::ffi {
 
 namespace {
@@ -23,6 +29,20 @@ unsigned weight(unsigned char byte, OffsetUnit unit) {
   return 1;
 }
 
+// The units of a stretch of text, which may begin or end inside a character:
+// only lead bytes count.
+std::size_t units_in(std::string_view bytes, OffsetUnit unit) {
+  switch (unit) {
+    case OffsetUnit::Bytes:
+      return bytes.size();
+    case OffsetUnit::Chars:
+      return unicode::char_count(bytes);
+    case OffsetUnit::Utf16:
+      return unicode::utf16_count(bytes);
+  }
+  return bytes.size();
+}
+
 }  // namespace
 
 void Offsets::walk_to(std::size_t offset) {
@@ -32,11 +52,19 @@ void Offsets::walk_to(std::size_t offset) {
     units_ = 0;
     line_units_ = 0;
   }
-  for (; pos_ < offset; ++pos_) {
-    const auto byte = static_cast<unsigned char>(text_[pos_]);
-    units_ += weight(byte, unit_);
-    if (byte == '\n') line_units_ = units_;
+  // The units up to and including the last line feed start the line; the
+  // rest are in it. Each byte is counted once.
+  const std::string_view walked = text_.substr(pos_, offset - pos_);
+  if (const void* feed = memrchr(walked.data(), '\n', walked.size())) {
+    const auto line_start =
+        static_cast<std::size_t>(static_cast<const char*>(feed) - walked.data()) + 1;
+    units_ += units_in(walked.substr(0, line_start), unit_);
+    line_units_ = units_;
+    units_ += units_in(walked.substr(line_start), unit_);
+  } else {
+    units_ += units_in(walked, unit_);
   }
+  pos_ = offset;
 }
 
 std::uint32_t Offsets::of_byte(std::size_t offset) {
@@ -49,6 +77,16 @@ std::uint32_t Offsets::column(std::size_t offset) {
   return static_cast<std::uint32_t>(units_ - line_units_ + 1);
 }
 
+std::vector<std::uint32_t> Offsets::of_bytes(std::span<const std::size_t> offsets) {
+  std::vector<std::size_t> order(offsets.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+  std::vector<std::uint32_t> units(offsets.size());
+  for (std::size_t i : order) units[i] = of_byte(offsets[i]);
+  return units;
+}
+
 std::optional<std::size_t> byte_of_cursor(std::string_view text, std::uint32_t cursor,
                                           OffsetUnit unit) {
   if (unit == OffsetUnit::Bytes) {
@@ -59,9 +97,18 @@ std::optional<std::size_t> byte_of_cursor(std::string_view text, std::uint32_t c
     return cursor;
   }
   // Walk the characters, counting units before each one; the cursor names
-  // the first character whose count reaches it exactly.
+  // the first character whose count reaches it exactly. A block of bytes
+  // holds at most as many units as bytes, so while the cursor is a block or
+  // more ahead no character in the next block can reach it, and the block
+  // is counted whole.
+  constexpr std::size_t kBlock = 4096;
   std::uint64_t units = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+  while (text.size() - i >= kBlock && cursor - units >= kBlock) {
+    units += units_in(text.substr(i, kBlock), unit);
+    i += kBlock;
+  }
+  for (; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (is_continuation(byte)) continue;
     if (units == cursor) return i;

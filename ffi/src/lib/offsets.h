@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace kavro::ffi {
 
@@ -34,6 +36,11 @@ class Offsets {
   // The column of byte `offset` in the unit, counted from 1: the units
   // between the start of its line and the offset, plus 1.
   std::uint32_t column(std::size_t offset);
+
+  // of_byte for each of `offsets`, in any order, in one forward walk: a
+  // caller with offsets out of order (completions repeat their start and
+  // end) converts them together instead of walking again for each.
+  std::vector<std::uint32_t> of_bytes(std::span<const std::size_t> offsets);
 
  private:
   void walk_to(std::size_t offset);

@@ -30,10 +30,12 @@ std::uint32_t Reader::u32() {
 
 std::int32_t Reader::i32() { return static_cast<std::int32_t>(u32()); }
 
-std::string Reader::string() {
+std::string Reader::string() { return std::string(string_in_place()); }
+
+std::string_view Reader::string_in_place() {
   const std::uint32_t n = u32();
   if (!need(n)) return {};
-  std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+  const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
   pos_ += n;
   return text;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "wire/decode_error.h"
 
@@ -26,6 +27,8 @@ class Reader {
   // A length-prefixed string, copied out. The bytes are not checked for
   // UTF-8 here; the argument layer does that.
   std::string string();
+  // The same string read in place: a view of the bytes the reader walks.
+  std::string_view string_in_place();
   // The flag byte of an optional value: false for 0, true for 1; any other
   // byte fails with InvalidValue(OptionTag).
   bool option_flag();

@@ -1,27 +1,57 @@
-// ICU-backed implementation of the Unicode facts in unicode.h.
+// The Unicode facts of unicode.h: UTF-8 decoding and unit counts written
+// here, character properties and case mapping from ICU.
 #include "util/unicode.h"
 
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/uset.h>
-#include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "defect.h"
 
 namespace kavro::unicode {
 
+// The well-formed sequences (the Unicode Standard's table of them): after
+// the lead byte, the second byte's range depends on the lead (which excludes
+// overlong forms, surrogates and values past U+10FFFF); later bytes are
+// 80..BF. Positions are size_t throughout, so any offset of any text decodes.
 Decoded decode_multibyte(std::string_view text, std::size_t pos) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  int32_t i = static_cast<int32_t>(pos);
-  const int32_t length = static_cast<int32_t>(text.size() > INT32_MAX ? INT32_MAX : text.size());
-  UChar32 c;
-  U8_NEXT(s, i, length, c);
-  const std::size_t len = static_cast<std::size_t>(i) - pos;
-  if (c < 0) return {0xFFFD, len == 0 ? 1 : len, false};
-  return {static_cast<char32_t>(c), len, true};
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return {lead, 1, true};
+  std::size_t trail;  // continuation bytes the lead byte asks for
+  char32_t cp;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return {0xFFFD, 1, false};  // a continuation byte, C0, C1 or F5..FF
+  }
+  // The maximal invalid prefix ends at the first byte that cannot continue
+  // the sequence; that byte starts the next character.
+  for (std::size_t len = 1; len <= trail; ++len) {
+    if (len >= text.size() - pos) return {0xFFFD, len, false};
+    const unsigned char c = byte(pos + len);
+    if (c < low || c > high) return {0xFFFD, len, false};
+    cp = cp << 6 | (c & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {cp, trail + 1, true};
 }
 
 Decoded decode_before(std::string_view text, std::size_t pos) {
@@ -155,16 +185,43 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-std::size_t char_count(std::string_view text) {
+namespace {
+
+// Counts the bytes of `text` for which `mark` sets the top bit, eight bytes
+// at a time: `mark` gets eight bytes as one word and must keep each byte's
+// top bit to that byte, so shifting left by up to seven bits is fine.
+template <class Mark>
+std::size_t count_marked(std::string_view text, Mark mark) {
+  constexpr std::uint64_t kTops = 0x8080808080808080ull;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   std::size_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  std::size_t pos = 0;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, text.data() + pos, 8);
+    // Each byte becomes 0 or 1; the multiplication sums them in the top byte.
+    n += static_cast<std::size_t>((((mark(w) & kTops) >> 7) * kOnes) >> 56);
+  }
+  for (; pos < text.size(); ++pos) {
+    n += (mark(static_cast<unsigned char>(text[pos])) & 0x80) != 0;
+  }
   return n;
 }
 
+// Top bit set for 10xxxxxx, a continuation byte.
+std::uint64_t continuation(std::uint64_t w) { return w & ~(w << 1); }
+// Top bit set for 1111xxxx, the lead byte of a four-byte sequence (F8..FF
+// do not occur in valid UTF-8).
+std::uint64_t four_byte_lead(std::uint64_t w) { return w & (w << 1) & (w << 2) & (w << 3); }
+
+}  // namespace
+
+std::size_t char_count(std::string_view text) {
+  return text.size() - count_marked(text, continuation);
+}
+
 std::size_t utf16_count(std::string_view text) {
-  std::size_t n = 0;
-  for (unsigned char c : text) n += ((c & 0xC0) != 0x80) + (c >= 0xF0);
-  return n;
+  return char_count(text) + count_marked(text, four_byte_lead);
 }
 
 namespace {

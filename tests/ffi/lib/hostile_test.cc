@@ -1,23 +1,30 @@
 // Hostile input through the exported functions: broken wire arguments,
 // enumerations out of range, JSON built to exhaust a reader, heading patterns
-// built to backtrack, and texts of 64 MB made of one pathological run. Every
-// call must come back with its failure result and message, or with a
-// result, in bounded time and memory; the sanitizer build checks that
-// nothing is read out of bounds or leaked.
+// built to backtrack, texts of 64 MB made of one pathological run, and a
+// text past 2 GiB. Every call must come back with its failure result and
+// message, or with a result, in bounded time and memory; the sanitizer build
+// checks that nothing is read out of bounds or leaked.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "ffi/exports.h"
 #include "ffi/last_error.h"
 #include "ffi/wire/wire_bytes.h"
 #include "kavro.h"
 #include "testing/cpu_time.h"
+#include "testing/mapped_text.h"
 #include "testing/runs.h"
+#include "util/unicode.h"
+#include "wire/passage.h"
+#include "wire/reader.h"
 
 namespace kavro::ffi {
 namespace {
@@ -369,6 +376,118 @@ TEST_F(Hostile, BareReferencesInALongListFinishQuickly) {
   boltffi_release_class_kavro_ffi_kavro(built);
 }
 
+// A text past 2^31 bytes, which no 32-bit signed position can hold, with
+// characters of two, three and four bytes before and after the mark and
+// references on both sides of it:
+//
+//   byte 0        "é😀 Gen 1:1\n"
+//                 zero bytes up to
+//   2^31 - 2      "\n", "é" across the mark, "€\n",
+//                 "See John 3:16 and 😀 Rom 8:28.\nPs 2" (the end)
+//
+// Memory: the host's wire buffer is a mapping that takes pages only where
+// written, and the library reads the text in place, so the test needs a few
+// MB however long the text. Time: each call reads the 2 GiB, a few seconds.
+struct HugeMatch {
+  std::string osis;
+  std::uint32_t start, end, line, column;
+  friend bool operator==(const HugeMatch&, const HugeMatch&) = default;
+};
+
+void PrintTo(const HugeMatch& m, std::ostream* os) {
+  *os << m.osis << " [" << m.start << ", " << m.end << ") line " << m.line << " column "
+      << m.column;
+}
+
+std::vector<HugeMatch> read_matches(FfiBuf buf) {
+  Reader r({buf.ptr, buf.len});
+  std::vector<HugeMatch> out;
+  for (std::uint32_t n = r.u32(); n > 0 && r.ok(); --n) {
+    const Passage p = read_passage(r);
+    const std::uint32_t start = r.u32(), end = r.u32(), line = r.u32(), column = r.u32();
+    out.push_back(HugeMatch{p.osis, start, end, line, column});
+  }
+  EXPECT_TRUE(r.ok() && r.remaining() == 0);
+  boltffi_free_buf(buf);
+  return out;
+}
+
+// (start, end) of every proposal, and how many there are.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> read_completion_spans(FfiBuf buf) {
+  Reader r({buf.ptr, buf.len});
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+  for (std::uint32_t n = r.u32(); n > 0 && r.ok(); --n) {
+    r.string();  // label
+    r.i32();     // kind
+    const std::uint32_t start = r.u32(), end = r.u32();
+    r.string();  // insert text
+    out.emplace_back(start, end);
+  }
+  EXPECT_TRUE(r.ok() && r.remaining() == 0);
+  boltffi_free_buf(buf);
+  return out;
+}
+
+TEST_F(Hostile, TextPastTwoGibibytesGivesExactOffsets) {
+  if (!kMeasured) {
+    GTEST_SKIP() << "a 2 GiB text takes minutes in an unoptimised or sanitized build";
+  }
+  constexpr std::uint32_t T = 1u << 31;
+  const std::string_view head = "\xC3\xA9\xF0\x9F\x98\x80 Gen 1:1\n";
+  const std::string_view tail =
+      "\n\xC3\xA9\xE2\x82\xAC\nSee John 3:16 and \xF0\x9F\x98\x80 Rom 8:28.\nPs 2";
+  ASSERT_EQ(tail.size(), 44u);
+  const std::size_t size = std::size_t{T} - 2 + tail.size();
+  test_support::MappedText wire_text(4 + size);
+  if (!wire_text.ok()) GTEST_SKIP() << "no 2 GiB of address space to map";
+  const auto n = static_cast<std::uint32_t>(size);
+  wire_text.write(0, std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)});
+  wire_text.write(4, head);
+  wire_text.write(4 + std::size_t{T} - 2, tail);
+  const std::uint8_t* arg = wire_text.bytes();
+
+  // Each position in bytes, characters and UTF-16 units. Before the tail
+  // (at byte 2^31 - 2) the head's é has one continuation byte and its 😀
+  // three, and the 😀 is two UTF-16 units; in the tail, é, € and 😀 have 1,
+  // 2 and 3 continuation bytes.
+  using Units = std::array<std::uint32_t, 3>;
+  const struct {
+    std::string osis;
+    Units start, end;
+    std::uint32_t line;
+    Units column;
+  } kMatches[] = {
+      {"Gen.1.1", {7, 3, 4}, {14, 10, 11}, 1, {8, 4, 5}},
+      {"John.3.16", {T + 9, T + 2, T + 3}, {T + 18, T + 11, T + 12}, 4, {5, 5, 5}},
+      {"Rom.8.28", {T + 28, T + 18, T + 20}, {T + 36, T + 26, T + 28}, 4, {24, 21, 22}},
+      {"Ps.2", {T + 38, T + 28, T + 30}, {T + 42, T + 32, T + 34}, 5, {1, 1, 1}},
+  };
+  const Units text_end = {T + 42, T + 32, T + 34};
+  const Units ps = {T + 38, T + 28, T + 30};  // the start of the last "Ps 2"
+  for (std::uint32_t unit = 0; unit < 3; ++unit) {
+    std::vector<HugeMatch> want;
+    for (const auto& m : kMatches) {
+      want.push_back({m.osis, m.start[unit], m.end[unit], m.line, m.column[unit]});
+    }
+    EXPECT_EQ(
+        read_matches(boltffi_method_class_kavro_ffi_kavro_search(kavro_, arg, 4 + size, unit)),
+        want)
+        << "unit " << unit;
+    const auto spans = read_completion_spans(boltffi_method_class_kavro_ffi_kavro_complete(
+        kavro_, arg, 4 + size, text_end[unit], unit, 0, 0));
+    EXPECT_FALSE(spans.empty()) << "unit " << unit;
+    for (const auto& [start, end] : spans) {
+      EXPECT_EQ(start, ps[unit]) << "unit " << unit;
+      EXPECT_EQ(end, text_end[unit]) << "unit " << unit;
+    }
+    // A cursor one unit past the end places nowhere: no proposals.
+    EXPECT_TRUE(read_completion_spans(boltffi_method_class_kavro_ffi_kavro_complete(
+                                          kavro_, arg, 4 + size, text_end[unit] + 1, unit, 0, 0))
+                    .empty());
+  }
+  EXPECT_EQ(take_message(), "");
+}
+
 // 64 MB texts through search, parse and complete (cursor at the end): prose
 // full of references, and runs that keep the grammar going for the whole
 // text. Time and memory stay linear (the segment list is never held whole).
@@ -381,6 +500,11 @@ struct BigText {
   std::string_view head, unit;
   std::uint32_t count;  // list count of the result; for parse, 1 when a passage was read
   std::size_t megabytes = 64;
+  std::string_view tail = "";  // after the run
+  // Completion: the unit of the cursor (at the end) and of the offsets, and
+  // the limit; 0 is no limit.
+  std::uint32_t offset_unit = 0;
+  std::uint32_t limit = 1;
 };
 
 // Test listings name the row, not its bytes.
@@ -392,7 +516,9 @@ class SixtyFourMegabytes : public Hostile, public ::testing::WithParamInterface<
 // the result (for parse, 1 when a passage was read) and the thread CPU time.
 std::pair<std::uint32_t, double> run_big(const KavroHandle* kavro, const BigText& row,
                                          std::size_t megabytes) {
-  const std::string text = wire_string(run_of(row.head, row.unit, megabytes << 20));
+  const std::string plain = run_of(row.head, row.unit, megabytes << 20).append(row.tail);
+  const std::size_t end[] = {plain.size(), unicode::char_count(plain), unicode::utf16_count(plain)};
+  const std::string text = wire_string(plain);
   const double start = thread_seconds();
   std::string result;
   std::uint32_t count = 0;
@@ -407,9 +533,11 @@ std::pair<std::uint32_t, double> run_big(const KavroHandle* kavro, const BigText
       count = result.empty() ? UINT32_MAX : static_cast<std::uint8_t>(result[0]);
       break;
     case Call::Complete:
-      // A limit of one: every proposal repeats the whole reference.
+      // A limit of one, but where the proposals are short: every proposal
+      // repeats the whole reference.
       result = take(boltffi_method_class_kavro_ffi_kavro_complete(
-          kavro, bytes(text), text.size(), static_cast<std::uint32_t>(text.size() - 4), 0, 0, 1));
+          kavro, bytes(text), text.size(), static_cast<std::uint32_t>(end[row.offset_unit]),
+          row.offset_unit, 0, row.limit));
       count = list_count(result);
       break;
   }
@@ -428,6 +556,16 @@ TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
   }));
   EXPECT_EQ(count, row.count);
   EXPECT_LT(seconds, 60.0);
+  if (row.call == Call::Complete && row.limit == 0) {
+    // Every proposal but the first costs next to nothing: their offsets are
+    // converted in one walk of the text, not a walk each. Judged against the
+    // same call with limit 1, which walks the text as often.
+    BigText first = row;
+    first.limit = 1;
+    const auto [first_count, first_seconds] = run_big(kavro_, first, row.megabytes);
+    EXPECT_EQ(first_count, 1u);
+    EXPECT_LT(seconds, 2.0 * first_seconds + 0.1) << "limit 1: " << first_seconds << " s";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -450,7 +588,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BigText{"complete_dash_list", Call::Complete, "John 1", "-1", 0},
                       BigText{"complete_digits", Call::Complete, "John ", "1", 0},
                       BigText{"complete_roman", Call::Complete, "John ", "i", 0},
-                      BigText{"complete_commas", Call::Complete, "John 1", ",", 0}),
+                      BigText{"complete_commas", Call::Complete, "John 1", ",", 0},
+                      // A big document ending in a book with many chapters:
+                      // one proposal per chapter of Psalms, in UTF-16 units.
+                      BigText{"complete_big_document", Call::Complete, "",
+                              "Notes on John 3:16 and Gen 1:1-3 by Zo\xC3\xAB \xF0\x9F\x98\x80. ",
+                              150, 16, "Psalm ", 2, 0}),
     [](const ::testing::TestParamInfo<BigText>& info) { return std::string(info.param.name); });
 
 }  // namespace
