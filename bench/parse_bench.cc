@@ -20,8 +20,8 @@ const BibleData& default_data() {
 std::string fifty_references() {
   std::string s = "Psalms 1:1";
   for (int i = 2; i <= 50; ++i) {
-    s += "; " + std::to_string(i) + ":" + std::to_string(1 + i % 5);
-    if (i % 3 == 0) s += "-" + std::to_string(2 + i % 5);
+    s.append("; ").append(std::to_string(i)).append(":").append(std::to_string(1 + i % 5));
+    if (i % 3 == 0) s.append("-").append(std::to_string(2 + i % 5));
   }
   return s;
 }

@@ -9,7 +9,8 @@
 # default). A crash, leak, timeout or out-of-memory input is copied into
 # fuzz/regressions/<target>/, where the main build's CTest replays it, and
 # the script exits non-zero. Environment: KAVRO_FUZZ_BUILD (build directory,
-# default build-fuzz), KAVRO_FUZZ_JOBS (build jobs, default 2).
+# default build-fuzz), KAVRO_FUZZ_JOBS (build jobs, default 2), KAVRO_WERROR
+# (ON: warnings are errors, as in CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,8 @@ fi
 
 mkdir -p "$build"
 if ! { cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-         -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 &&
+         -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \
+         -DKAVRO_WERROR="${KAVRO_WERROR:-OFF}" &&
        cmake --build "$build" -j"$jobs"; } >"$build/build.log" 2>&1; then
   tail -n 100 "$build/build.log"
   echo "fuzz build failed in $build" >&2

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential binutils cmake pkg-config
   libpcre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3

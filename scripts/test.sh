@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the plain build, every fuzz target
-# for a bounded time (KAVRO_FUZZ_SECONDS in all, default 180), the threaded
-# host test under ThreadSanitizer, then the whole suite under AddressSanitizer
-# + UndefinedBehaviorSanitizer (LeakSanitizer included).
+# Sets everything up and runs every test, each build with warnings as errors
+# (KAVRO_WERROR):
+#   - the release build (RelWithDebInfo) and its whole suite;
+#   - the install check: the C host built against an installed tree alone,
+#     through pkg-config and through find_package(kavro);
+#   - every fuzz target for a bounded time (KAVRO_FUZZ_SECONDS in all,
+#     default 180);
+#   - the whole suite under ThreadSanitizer, so that every test that starts
+#     threads, the core's and the C interface's alike, runs under it without
+#     being listed anywhere;
+#   - the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer
+#     (LeakSanitizer included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,7 +19,8 @@ jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
   mkdir -p "$dir"
-  if ! { cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"; } >"$dir/build.log" 2>&1; then
+  if ! { cmake -S . -B "$dir" -DKAVRO_WERROR=ON "$@" &&
+         cmake --build "$dir" -j"$jobs"; } >"$dir/build.log" 2>&1; then
     tail -n 200 "$dir/build.log"
     echo "build failed in $dir" >&2
     return 1
@@ -21,16 +30,11 @@ run_suite() {
 
 echo "== release build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== install check"
+tests/install/check.sh build
 echo "== fuzzing (every target, ${KAVRO_FUZZ_SECONDS:-180} s in all)"
-KAVRO_FUZZ_JOBS=$jobs scripts/fuzz.sh "${KAVRO_FUZZ_SECONDS:-180}"
-echo "== thread sanitizer (handles shared across threads)"
-mkdir -p build-tsan
-if ! { cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_TSAN=ON &&
-       cmake --build build-tsan -j"$jobs" --target kavro_ffi_tests; } >build-tsan/build.log 2>&1; then
-  tail -n 200 build-tsan/build.log
-  echo "build failed in build-tsan" >&2
-  exit 1
-fi
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/ffi/kavro_ffi_tests --gtest_filter='*Thread*'
+KAVRO_WERROR=ON KAVRO_FUZZ_JOBS=$jobs scripts/fuzz.sh "${KAVRO_FUZZ_SECONDS:-180}"
+echo "== thread sanitizer (the whole suite)"
+TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_TSAN=ON
 echo "== sanitizer build (ASan + UBSan)"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKAVRO_SANITIZE=ON

@@ -1,14 +1,20 @@
 /* kavro.h: the C interface of the kavro shared library.
  *
  * Every argument and result that is not a number, a flag or a handle travels
- * as bytes in the library's little-endian wire encoding. Buffers and strings
+ * as bytes in the library's little-endian wire encoding, which the section
+ * "Wire encoding" below lays out record by record. Buffers and strings
  * that the library returns belong to the caller, who gives each one back
  * exactly once: an FfiBuf to boltffi_free_buf (or boltffi_buf_into_string,
  * which consumes it), an FfiString to boltffi_free_string.
  *
  * A call that rejects an argument stores a message in the calling thread's
  * last-error slot and returns its empty result; read the message with
- * boltffi_last_error_message. Successful calls leave the slot alone.
+ * boltffi_last_error_message. Successful calls leave the slot alone. The
+ * messages are listed in "Argument failures" below.
+ *
+ * Any thread may call any function, and several threads may use one handle
+ * at once: no function changes the value behind a handle. Release a handle
+ * only when no other thread is using it.
  *
  * The header is valid C99 and C++. */
 #ifndef KAVRO_H
@@ -83,6 +89,131 @@ KAVRO_API FfiBuf boltffi_callback_error(const uint8_t* message, size_t len) KAVR
 KAVRO_API void boltffi_pending_cancel(PendingHandle handle) KAVRO_NOEXCEPT;
 KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
 
+/* ---- Wire encoding ----------------------------------------------------
+ *
+ * A result buffer holds exactly one encoded value and nothing else (len
+ * equals cap). Integers are little-endian; nothing is aligned or padded:
+ * each value follows the one before it directly.
+ *
+ *   u8         1 byte, unsigned: book ids, chapters, verses, chapter counts
+ *   u32        4 bytes, unsigned: offsets, lines, columns, lengths, counts
+ *   i32        4 bytes, signed (two's complement): variant tags and kinds
+ *   string     u32 n, then n bytes of UTF-8; no terminator
+ *   option<T>  u8 0 for none; or u8 1, then the T
+ *   list<T>    u32 count, then that many T, one after the other
+ *   bytes      u32 count, then that many bytes
+ *
+ * Every length and count is a u32: no string or list on the wire is longer
+ * than 2^32 - 1 bytes or elements. So a text argument is at most 2^32 - 1
+ * bytes and every offset into it fits in a u32. A result that would need a
+ * longer string or list is not encoded: the call returns its empty result
+ * with the last error "result too large to encode".
+ *
+ * The records, fields in wire order.
+ *
+ * Passage (17 bytes, plus the bytes of the three strings, plus the
+ * segments):
+ *   u8             book      the book's id in the data
+ *   string         name      the book's display name, e.g. "John"
+ *   string         text      the passage written out, e.g. "John 3:16-18"
+ *   list<Segment>  segments  in the order written
+ *   string         osis      e.g. "John.3.16-John.3.18"; empty when the
+ *                            book has no OSIS code
+ * As an argument, a passage is read for its book and segments alone: name,
+ * text and osis must be present and valid UTF-8 (empty will do) but are
+ * ignored. The book is not checked against the data, and numbers are taken
+ * as they are: zero, backwards ranges and chapters past a book's end all
+ * pass.
+ *
+ * Segment: an i32 tag, then the fields of its variant.
+ *   tag 0, Verses:    u8 chapter, u8 verse,
+ *                     option<u8 end chapter, u8 end verse>
+ *                     (7 bytes without an end, 9 with one)
+ *   tag 1, Chapters:  u8 chapter, option<u8 end chapter>
+ *                     (6 bytes without an end, 7 with one)
+ * A verse range inside one chapter repeats the chapter in its end. In bytes:
+ *   3:16      0 0 0 0  3 16 0
+ *   3:16-18   0 0 0 0  3 16 1  3 18
+ *   3:16-4:2  0 0 0 0  3 16 1  4 2
+ *   5         1 0 0 0  5 0
+ *   5-7       1 0 0 0  5 1  7
+ *
+ * Match, one reference found by a search:
+ *   Passage  passage
+ *   u32      start    where the reference begins: its book name, or the
+ *                     first digit of a bare reference
+ *   u32      end      just past its last character
+ *   u32      line     the line of start, counted from 1; only a line feed
+ *                     ends a line (a carriage return before it belongs to
+ *                     the line it ends)
+ *   u32      column   the column of start in its line, counted from 1
+ * start, end and column count in the offset unit of the call: bytes of the
+ * UTF-8 text, characters (Unicode scalar values) or UTF-16 code units.
+ * Matches come in the order of their start.
+ *
+ * Completion, one proposal while a reference is typed:
+ *   string   label        what a menu shows, e.g. "John 3:16"
+ *   i32      kind         0 book, 1 chapter (a whole chapter or a chapter
+ *                         range), 2 verse
+ *   u32      start        insert_text replaces the text from start
+ *   u32      end          up to end, which is always the cursor
+ *   string   insert_text
+ * start and end count in the offset unit of the call.
+ *
+ * BookInfo, one book of the data (14 bytes, plus the bytes of the three
+ * strings):
+ *   u8       id
+ *   string   name          empty when the book has none
+ *   string   abbreviation  empty when the book has none
+ *   string   osis          the OSIS code; empty when the book has none
+ *   u8       chapters      0 when the data has no verse counts for it
+ *
+ * GenreInfo, one genre:
+ *   string   title
+ *   bytes    books   the ids of its books, ascending
+ *
+ * VerseRange, the verses one segment covers (4 bytes):
+ *   u8 start chapter, u8 start verse, u8 end chapter, u8 end verse
+ * An end verse of 0 ends a chapter whose verse count the data lacks.
+ *
+ * Error record, the domain failure of a fallible call (see "Classes"):
+ *   i32      kind     0 configuration (with_config, format_with_json,
+ *                     options_build), 1 query (search_with, contradiction)
+ *   string   message  the whole message
+ *
+ * Optional book id (find_book): the 1 byte 0, or the 2 bytes 1 and the id.
+ *
+ * The verse list (verses) is the one result that is not wire-encoded: the
+ * (chapter, verse) byte pairs one after the other, len = 2 * verses, no
+ * count. An empty list has len 0, cap 0 and a ptr that is not NULL but must
+ * not be read; give it to boltffi_free_buf like any other buffer.
+ *
+ * ---- Argument failures ------------------------------------------------
+ *
+ * Arguments are checked in order, the receiver first, and the first bad one
+ * ends the call: it returns NULL, the empty buffer or false and stores one
+ * of these last-error messages ({name} is the parameter's name in this
+ * header, {len} the length passed with it):
+ *
+ *   "__boltffi_receiver: null class handle"   self is NULL
+ *   "format: null class handle"               format is NULL
+ *   "query: null class handle"                query is NULL
+ *   "{name}: null pointer with non-zero length (buf_len={len})"
+ *   "{name}: wire decode failed: {error} (buf_len={len})", {error} being
+ *       BufferTooSmall           the bytes end before the value does (an
+ *                                argument of length 0 included)
+ *       InvalidValue(OptionTag)  an option flag other than 0 or 1
+ *       InvalidValue(EnumTag)    a segment tag other than 0 or 1
+ *   "{name}: invalid UTF-8 (buf_len={len})"   a string argument, or a
+ *                                passage's name, text or osis, that is not
+ *                                valid UTF-8
+ *   "invalid enum discriminant for OffsetUnit"   unit above 2; the same
+ *                                with BookStyle (book_style or style above
+ *                                2) and Testament (testament above 1)
+ *   "out of memory"
+ *
+ * Bytes after a complete string or passage argument are ignored. */
+
 /* ---- Classes ----------------------------------------------------------
  *
  * Kavro (one reference data set with its matcher and format), KavroFormat
@@ -92,17 +223,18 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  * release function of its class; builder methods leave their receiver as it
  * was. No function keeps a handle it is given.
  *
- * String arguments are wire strings (a 32-bit little-endian length, then
- * that many bytes of UTF-8); passage arguments are wire passage records.
+ * String arguments are wire strings (a u32 length, then that many bytes of
+ * UTF-8); passage arguments are Passage records (see "Wire encoding").
  * Enumerations: offset unit 0 bytes, 1 characters, 2 UTF-16 units; book
  * style 0 name, 1 abbreviation, 2 OSIS code; testament 0 old, 1 new.
  *
  * On a bad argument a call stores the last-error message and returns NULL,
  * the empty buffer or false. The five calls with an `out` parameter can also
- * fail on their data: they then return the encoded error record (tag 0
- * configuration, 1 query; then the message) and leave *out alone; on
- * success they return the empty buffer and write the result to *out (when
- * out is not NULL). */
+ * fail on their data: they then return an encoded error record and leave
+ * *out alone, without touching the last error; on success they return the
+ * empty buffer and write the result to *out (when out is not NULL). So a
+ * non-empty result is a failure; set *out to NULL or the empty buffer
+ * before the call to tell a success from a bad argument. */
 
 typedef struct KavroHandle KavroHandle;
 typedef struct KavroFormatHandle KavroFormatHandle;
@@ -114,41 +246,52 @@ KAVRO_API KavroHandle* boltffi_init_class_kavro_ffi_kavro_new(void) KAVRO_NOEXCE
 KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* config_json,
                                                                 size_t config_json_len,
                                                                 KavroHandle** out) KAVRO_NOEXCEPT;
-/* Optional passage record. */
+/* option<Passage>: the reference read as OSIS, else as people write it;
+ * none when there is none, or when its book has no string in book_style
+ * (e.g. no OSIS code). */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* self,
                                                             const uint8_t* reference,
                                                             size_t reference_len,
                                                             uint32_t book_style) KAVRO_NOEXCEPT;
-/* List of match records. */
+/* list<Match>: the references in text, offsets in unit. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self,
                                                              const uint8_t* text, size_t text_len,
                                                              uint32_t unit) KAVRO_NOEXCEPT;
+/* *out: list<Match>, only the references the query keeps; a query naming
+ * an unknown book or genre, or a passage that does not read, is an error
+ * record of kind 1. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(const KavroHandle* self,
                                                                   const uint8_t* text,
                                                                   size_t text_len, uint32_t unit,
                                                                   const KavroQueryHandle* query,
                                                                   FfiBuf* out) KAVRO_NOEXCEPT;
-/* *out: optional string. */
+/* *out: option<string>, a sentence saying why the query can match nothing,
+ * when it is one of the impossible queries the library recognises. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_contradiction(const KavroHandle* self,
                                                                     const KavroQueryHandle* query,
                                                                     FfiBuf* out) KAVRO_NOEXCEPT;
-/* List of completion records; a limit of 0 is no limit. */
+/* list<Completion> for the text with the cursor at `cursor`, counted in
+ * unit; a limit of 0 is no limit. A cursor inside a character (a UTF-8
+ * sequence or a surrogate pair) or past the end gives the empty list. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_complete(const KavroHandle* self,
                                                                const uint8_t* text, size_t text_len,
                                                                uint32_t cursor, uint32_t unit,
                                                                uint32_t book_style,
                                                                uint32_t limit) KAVRO_NOEXCEPT;
+/* The same, written with format's options. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_complete_with(
     const KavroHandle* self, const uint8_t* text, size_t text_len, uint32_t cursor, uint32_t unit,
     const KavroFormatHandle* format, uint32_t limit) KAVRO_NOEXCEPT;
-/* Optional string. */
+/* option<string>: the passage written with format's options; none when the
+ * book is unknown or has no string in the format's book style. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_format_passage(
     const KavroHandle* self, const uint8_t* passage, size_t passage_len,
     const KavroFormatHandle* format) KAVRO_NOEXCEPT;
-/* List of verse ranges (four bytes each). */
+/* list<VerseRange>, one per segment. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_verse_ranges(
     const KavroHandle* self, const uint8_t* passage, size_t passage_len) KAVRO_NOEXCEPT;
-/* Not wire-encoded: (chapter, verse) byte pairs, len = 2 * verses, no count. */
+/* The verse list, not wire-encoded: (chapter, verse) byte pairs, len =
+ * 2 * verses, no count (see "Wire encoding"). */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_verses(const KavroHandle* self,
                                                              const uint8_t* passage,
                                                              size_t passage_len) KAVRO_NOEXCEPT;
@@ -160,16 +303,16 @@ KAVRO_API bool boltffi_method_class_kavro_ffi_kavro_overlaps(const KavroHandle* 
                                                              const uint8_t* a, size_t a_len,
                                                              const uint8_t* b,
                                                              size_t b_len) KAVRO_NOEXCEPT;
-/* List of book records. */
+/* list<BookInfo>, in ascending id order. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_books(const KavroHandle* self) KAVRO_NOEXCEPT;
-/* List of genre records. */
+/* list<GenreInfo>. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_genres(const KavroHandle* self)
     KAVRO_NOEXCEPT;
-/* Optional book id: [0] or [1, id]. */
+/* Optional book id of a book name or abbreviation: [0] or [1, id]. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_find_book(const KavroHandle* self,
                                                                 const uint8_t* name,
                                                                 size_t name_len) KAVRO_NOEXCEPT;
-/* Optional genre record. */
+/* option<GenreInfo>. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_find_genre(const KavroHandle* self,
                                                                  const uint8_t* name,
                                                                  size_t name_len) KAVRO_NOEXCEPT;

@@ -13,8 +13,9 @@ namespace kavro::ffi::testing {
 
 // The 32-bit little-endian length, then the bytes.
 inline Bytes str(std::string_view text) {
-  Bytes out(4);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(text.size() >> (8 * i));
+  Bytes out;
+  out.reserve(4 + text.size());
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(text.size() >> (8 * i)));
   out.insert(out.end(), text.begin(), text.end());
   return out;
 }

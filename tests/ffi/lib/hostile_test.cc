@@ -335,7 +335,9 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
         take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
     const double took = seconds_since(start);
     EXPECT_NE(list_count(found), UINT32_MAX) << row.pattern;
-    if (kMeasured) EXPECT_LT(took, 1.0) << row.pattern;
+    if (kMeasured) {
+      EXPECT_LT(took, 1.0) << row.pattern;
+    }
     boltffi_release_class_kavro_ffi_kavro(built);
   }
 }
@@ -371,7 +373,9 @@ TEST_F(Hostile, BareReferencesInALongListFinishQuickly) {
         take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
     const double took = seconds_since(start);
     EXPECT_EQ(list_count(found), row.count) << row.unit << row.tail;
-    if (kMeasured) EXPECT_LT(took, 0.5) << row.unit << row.tail;
+    if (kMeasured) {
+      EXPECT_LT(took, 0.5) << row.unit << row.tail;
+    }
   }
   boltffi_release_class_kavro_ffi_kavro(built);
 }

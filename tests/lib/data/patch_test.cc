@@ -283,7 +283,7 @@ TEST(BibleDataInputPatch, RemoveSeesEarlierMergesAndRemoves) {
 TEST(BibleDataInputPatch, RemovingEveryBookLeavesValidEmptyData) {
   std::string json = R"({"books": [)";
   for (int id = 1; id <= 66; ++id)
-    json += (id > 1 ? "," : "") + ("{\"id\": " + std::to_string(id) + "}");
+    json.append(id > 1 ? "," : "").append("{\"id\": ").append(std::to_string(id)).append("}");
   json += "]}";
   BibleDataInput data;
   ASSERT_EQ(apply(data, Op::Remove, json), "");

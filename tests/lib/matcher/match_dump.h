@@ -30,7 +30,7 @@ inline std::string segment(const Segment& s) {
 
 inline std::string passage(const Passage& p, const Books& books) {
   const std::string* name = books.get_name(p.book);
-  std::string out = name ? *name : "#" + std::to_string(p.book);
+  std::string out = name ? *name : std::string("#").append(std::to_string(p.book));
   for (std::size_t i = 0; i < p.segments.size(); ++i) {
     out += i == 0 ? " " : ",";
     out += segment(p.segments[i]);

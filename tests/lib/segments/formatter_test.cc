@@ -59,28 +59,20 @@ TEST(Formatter, DefaultOptions) {
 }
 
 TEST(Formatter, ChangedOptions) {
-  const auto with = [](auto change) {
-    FormatOptions o;
-    change(o);
-    return o;
-  };
-  const FormatOptions no_single_chapter =
-      with([](FormatOptions& o) { o.chapter_in_single_chapter_books = false; });
-  const FormatOptions omit_first =
-      with([](FormatOptions& o) { o.omit_first_verse_of_chapter_range = true; });
-  const FormatOptions join = with([](FormatOptions& o) { o.join_adjacent = true; });
-  const FormatOptions empty_verse_separator =
-      with([](FormatOptions& o) { o.verse_separator = ""; });
-  const FormatOptions empty_separators = with([](FormatOptions& o) {
-    o.book_separator = o.verse_separator = o.chapter_separator = o.chapter_verse = o.range = "";
-  });
-  const FormatOptions custom = with([](FormatOptions& o) {
-    o.book_separator = "\xC2\xA0";
-    o.chapter_verse = ".";
-    o.range = "\xE2\x80\x93";
-    o.verse_separator = ", ";
-    o.chapter_separator = " | ";
-  });
+  const FormatOptions no_single_chapter{.chapter_in_single_chapter_books = false};
+  const FormatOptions omit_first{.omit_first_verse_of_chapter_range = true};
+  const FormatOptions join{.join_adjacent = true};
+  const FormatOptions empty_verse_separator{.verse_separator = ""};
+  const FormatOptions empty_separators{.book_separator = "",
+                                       .chapter_verse = "",
+                                       .range = "",
+                                       .verse_separator = "",
+                                       .chapter_separator = ""};
+  const FormatOptions custom{.book_separator = "\xC2\xA0",
+                             .chapter_verse = ".",
+                             .range = "\xE2\x80\x93",
+                             .verse_separator = ", ",
+                             .chapter_separator = " | "};
   const struct {
     const FormatOptions& options;
     Passage passage;

@@ -106,7 +106,7 @@ TEST(Osis, Writes) {
   const Books books = small_table();
   const struct {
     Passage passage;
-    std::optional<std::string> want;
+    const char* want;  // nullptr: no OSIS text
   } kRows[] = {
       {{{S::verses_in_chapter(16, 18, 3)}, 43}, "John.3.16-John.3.18"},
       {{{S::full_chapter(23), S::verse(24, 1)}, 19}, "Ps.23 Ps.24.1"},
@@ -115,10 +115,17 @@ TEST(Osis, Writes) {
       {{{S::chapter_range(2, 2), S::verse(0, 0)}, 1}, "Gen.2-Gen.2 Gen.0.0"},
       {{{S::verses_in_chapter(255, 1, 255)}, 1}, "Gen.255.255-Gen.255.1"},
       {{{}, 43}, ""},
-      {{{S::verse(1, 1)}, 70}, std::nullopt},  // no OSIS code
-      {{{S::verse(1, 1)}, 99}, std::nullopt},  // not in the table
+      {{{S::verse(1, 1)}, 70}, nullptr},  // no OSIS code
+      {{{S::verse(1, 1)}, 99}, nullptr},  // not in the table
   };
-  for (const auto& r : kRows) EXPECT_EQ(r.passage.to_osis(books), r.want) << r.want.value_or("-");
+  for (const auto& r : kRows) {
+    const std::optional<std::string> osis = r.passage.to_osis(books);
+    if (r.want == nullptr) {
+      EXPECT_EQ(osis, std::nullopt);
+    } else {
+      EXPECT_EQ(osis, r.want);
+    }
+  }
 }
 
 TEST(Osis, RoundTripsOverTheDefaultData) {

@@ -22,11 +22,8 @@ std::string dump(std::string_view before, const std::vector<Completion>& got) {
 
 TEST(BookCompletions, DefaultData) {
   FormatOptions names;
-  FormatOptions abbreviations;
-  abbreviations.book = BookStyle::Abbreviation;
-  FormatOptions osis;
-  osis.book = BookStyle::Osis;
-  osis.book_separator = ".";
+  const FormatOptions abbreviations{.book = BookStyle::Abbreviation};
+  const FormatOptions osis{.book = BookStyle::Osis, .book_separator = "."};
   const struct {
     const char* before;
     const FormatOptions& format;

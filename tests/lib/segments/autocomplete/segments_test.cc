@@ -81,11 +81,8 @@ TEST(SegmentCompletions, DefaultData) {
 }
 
 TEST(SegmentCompletions, WrittenWithTheCallersOptions) {
-  FormatOptions abbreviated;
-  abbreviated.book = BookStyle::Abbreviation;
-  abbreviated.chapter_verse = ".";
-  FormatOptions verses_only;
-  verses_only.chapter_in_single_chapter_books = false;
+  const FormatOptions abbreviated{.book = BookStyle::Abbreviation, .chapter_verse = "."};
+  const FormatOptions verses_only{.chapter_in_single_chapter_books = false};
   const struct {
     const char* before;
     const FormatOptions& format;
@@ -163,7 +160,7 @@ TEST(SegmentCompletions, AgreeWithWritingEachCandidateWhole) {
     FormatOptions format;
     format.join_adjacent = random() % 2 == 0;
     format.chapter_in_single_chapter_books = random() % 2 == 0;
-    format.book_separator = random() % 2 == 0 ? " " : "";
+    if (random() % 2 != 0) format.book_separator.clear();  // else the default " "
     format.book = random() % 2 == 0 ? BookStyle::Name : BookStyle::Osis;
     std::vector<std::string> got;
     for (const Completion& c : segment_completions(data, before, format)) got.push_back(c.label);

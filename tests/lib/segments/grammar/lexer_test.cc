@@ -32,7 +32,11 @@ std::string lex(std::string_view text) {
       start = p.start;
       end = p.end;
     }
-    out += "[" + std::to_string(start) + "," + std::to_string(end) + ")";
+    out.append("[")
+        .append(std::to_string(start))
+        .append(",")
+        .append(std::to_string(end))
+        .append(")");
   }
   // The end of the stream is final.
   EXPECT_EQ(lexer.next(), std::nullopt) << text;

@@ -38,7 +38,7 @@ std::string dump(const SegmentList& list) {
     if (node.separator) out += dump(*node.separator);
     out += dump(node.head) + dump(node.verse) + dump(node.range) + dump(node.range_verse);
   }
-  if (list.trailing) out += "|" + dump(*list.trailing);
+  if (list.trailing) out.append("|").append(dump(*list.trailing));
   return out;
 }
 
