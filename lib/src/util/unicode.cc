@@ -6,6 +6,8 @@
 #include <unicode/uchar.h>
 #include <unicode/uset.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -86,33 +88,83 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-bool is_valid_utf8(std::string_view text) {
-  std::size_t pos = 0;
-  const std::size_t n = text.size();
-  while (pos < n) {
-    // Skip ASCII 32 bytes at a time, then eight at a time.
-    while (pos + 32 <= n) {
-      std::uint64_t w[4];
-      __builtin_memcpy(w, text.data() + pos, 32);
-      if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
-      pos += 32;
-    }
-    while (pos + 8 <= n) {
-      std::uint64_t w;
-      __builtin_memcpy(&w, text.data() + pos, 8);
-      if (w & 0x8080808080808080ull) break;
-      pos += 8;
-    }
-    if (pos >= n) break;
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      ++pos;
-      continue;
-    }
-    const Decoded d = decode(text, pos);
-    if (!d.valid) return false;
-    pos += d.len;
+namespace {
+
+// Validation as a shift-based automaton: the state is the bit offset (6 bits
+// a state) of its row, and the row of each byte holds, at every state's
+// offset, the offset of the state that byte leads to. One table read and one
+// shift a byte, no branches on the byte.
+enum : int { kAccept, kOneMore, kTwoMore, kThreeMore, kAfterE0, kAfterED, kAfterF0, kAfterF4, kReject };
+
+// The same rules as decode_multibyte: after E0, ED, F0 and F4 the second
+// byte's range is narrowed (no overlong forms, no surrogates, nothing past
+// U+10FFFF); every other continuation is 80..BF.
+constexpr int next_state(int state, unsigned byte) {
+  if (state == kReject) return kReject;
+  if (state == kAccept) {
+    if (byte < 0x80) return kAccept;
+    if (byte >= 0xC2 && byte <= 0xDF) return kOneMore;
+    if (byte == 0xE0) return kAfterE0;
+    if (byte == 0xED) return kAfterED;
+    if (byte >= 0xE1 && byte <= 0xEF) return kTwoMore;
+    if (byte == 0xF0) return kAfterF0;
+    if (byte >= 0xF1 && byte <= 0xF3) return kThreeMore;
+    if (byte == 0xF4) return kAfterF4;
+    return kReject;
   }
-  return true;
+  if (byte < 0x80 || byte > 0xBF) return kReject;
+  switch (state) {
+    case kOneMore:
+      return kAccept;
+    case kTwoMore:
+      return kOneMore;
+    case kThreeMore:
+      return kTwoMore;
+    case kAfterE0:
+      return byte >= 0xA0 ? kOneMore : kReject;
+    case kAfterED:
+      return byte <= 0x9F ? kOneMore : kReject;
+    case kAfterF0:
+      return byte >= 0x90 ? kTwoMore : kReject;
+    case kAfterF4:
+      return byte <= 0x8F ? kTwoMore : kReject;
+    default:
+      return kReject;
+  }
+}
+
+constexpr std::array<std::uint64_t, 256> kUtf8Rows = [] {
+  std::array<std::uint64_t, 256> rows{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (int state = kAccept; state <= kReject; ++state) {
+      rows[byte] |= static_cast<std::uint64_t>(next_state(state, byte) * 6) << (state * 6);
+    }
+  }
+  return rows;
+}();
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  std::uint64_t state = kAccept;
+  while (pos < n) {
+    // Between characters, skip ASCII eight bytes at a time.
+    if (state == kAccept) {
+      while (pos + 8 <= n) {
+        std::uint64_t w;
+        __builtin_memcpy(&w, bytes + pos, 8);
+        if (w & 0x8080808080808080ull) break;
+        pos += 8;
+      }
+    }
+    for (const std::size_t stop = std::min(n, pos + 16); pos < stop; ++pos) {
+      state = (kUtf8Rows[bytes[pos]] >> state) & 63;
+    }
+  }
+  return state == kAccept;
 }
 
 bool is_white_space_slow(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_WHITE_SPACE); }
