@@ -314,7 +314,7 @@ std::uint32_t NameScanner::class_at(std::string_view text, std::size_t pos, std:
     cp = b;
     return ascii_class_[b];
   }
-  const unicode::Decoded d = unicode::decode_multibyte(text, pos);
+  const unicode::Decoded d = unicode::decode(text, pos);
   len = d.len;
   cp = d.cp;
   return other_class_.find(d.cp);
@@ -358,14 +358,12 @@ std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos)
 }
 
 template <bool Whole>
-std::optional<Span> NameScanner::first_name(std::string_view text, std::size_t from) const {
+Span NameScanner::first_name(std::string_view text, std::size_t from) const {
   const std::size_t n = text.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const auto try_at = [&](std::size_t pos) -> std::optional<Span> {
-    if (!may_start_[bytes[pos]]) return std::nullopt;
-    const std::size_t end = longest_name_at<Whole>(text, pos);
-    if (end == 0) return std::nullopt;
-    return Span{pos, end};
+  // The end of the name at `pos`, or 0 for none.
+  const auto name_at = [&](std::size_t pos) -> std::size_t {
+    return may_start_[bytes[pos]] ? longest_name_at<Whole>(text, pos) : 0;
   };
   bool word_before = this->word_before(text, from);
   std::size_t pos = from;
@@ -386,7 +384,7 @@ std::optional<Span> NameScanner::first_name(std::string_view text, std::size_t f
         while (at != 0) {
           const auto i = static_cast<std::size_t>(__builtin_ctz(at));
           at &= at - 1;
-          if (auto span = try_at(pos + i)) return span;
+          if (const std::size_t end = name_at(pos + i)) return Span{pos + i, end};
         }
         word_before = (m.word >> (kBlock - 1)) != 0;
         pos += kBlock;
@@ -400,39 +398,23 @@ std::optional<Span> NameScanner::first_name(std::string_view text, std::size_t f
       std::size_t len = 1;
       bool word = kAsciiWordByte[b];
       if (b >= 0x80 && unicode_) {
-        const unicode::Decoded d = unicode::decode_multibyte(text, pos);
+        const unicode::Decoded d = unicode::decode(text, pos);
         len = d.len;
         word = words_->is_word(d.cp);
       }
       if (word != word_before) {
-        if (auto span = try_at(pos)) return span;
+        if (const std::size_t end = name_at(pos)) return Span{pos, end};
       }
       word_before = word;
       pos += len;
     }
   }
-  return std::nullopt;
+  return Span{};
 }
 
-namespace {
-std::optional<Span> with_full_stop(std::string_view text, std::optional<Span> m) {
-  if (m && m->end < text.size() && text[m->end] == '.') ++m->end;
-  return m;
-}
-}  // namespace
-
-std::optional<Span> NameScanner::find_candidate(std::string_view text, std::size_t from) const {
-  return with_full_stop(text, first_name<false>(text, from));
-}
-
-std::optional<Span> NameScanner::find_whole_name(std::string_view text, std::size_t from) const {
-  return with_full_stop(text, first_name<true>(text, from));
-}
-
-std::optional<Span> NameScanner::find_reference_name(std::string_view text,
-                                                     std::size_t from) const {
-  return first_name<true>(text, from);
-}
+// The two scans, for the inline find functions of the header.
+template Span NameScanner::first_name<false>(std::string_view, std::size_t) const;
+template Span NameScanner::first_name<true>(std::string_view, std::size_t) const;
 
 std::optional<std::size_t> NameScanner::index_of(std::string_view name) const {
   std::uint32_t node = 0;
