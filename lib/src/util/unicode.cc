@@ -185,22 +185,10 @@ bool needs_debug_escape(char32_t cp) {
                   U_GC_ZL_MASK | U_GC_ZP_MASK)) != 0;
 }
 
-std::string to_lower(std::string_view text) {
-  // ASCII fast path: most names and keys are plain ASCII.
-  bool ascii = true;
-  for (unsigned char c : text) {
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) {
-    std::string out(text);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
-    return out;
-  }
+namespace {
+
+// ICU's lower-casing of a text shorter than 2^31 bytes.
+std::string icu_to_lower(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status),
                                                            &ucasemap_close);
@@ -219,6 +207,53 @@ std::string to_lower(std::string_view text) {
     return out;
   }
   return std::string(text);
+}
+
+// Where the piece of `text` that starts it ends: after the last white space
+// within `piece` bytes, since the one context that lower-casing reads (is a
+// capital sigma the end of a word?) never reaches across white space. In a
+// word longer than a piece the cut falls at the last character boundary,
+// where a capital sigma could read as a word's end.
+std::size_t piece_end(std::string_view text, std::size_t piece) {
+  if (text.size() <= piece) return text.size();
+  for (std::size_t end = piece; end > 0; --end) {
+    const auto c = static_cast<unsigned char>(text[end - 1]);
+    if (c < 0x80 && is_white_space(c)) return end;
+  }
+  std::size_t end = piece;
+  while (end > 1 && !is_char_boundary(text, end)) --end;
+  return end;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string to_lower(std::string_view text, std::size_t piece) {
+  // ASCII fast path: most names and keys are plain ASCII.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out(text);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    return out;
+  }
+  if (text.size() <= piece) return icu_to_lower(text);
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t end = piece_end(text, piece);
+    out += icu_to_lower(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return out;
+}
+
+}  // namespace detail
+
+std::string to_lower(std::string_view text) {
+  return detail::to_lower(text, std::size_t{1} << 30);
 }
 
 std::string_view trim_white_space(std::string_view text) {

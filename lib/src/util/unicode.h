@@ -77,6 +77,12 @@ bool needs_debug_escape(char32_t cp);
 // Full default lower-casing in the root locale (final sigma, U+0130 -> i̇).
 std::string to_lower(std::string_view text);
 
+namespace detail {
+// to_lower, with text longer than `piece` bytes lowered piece by piece (ICU
+// takes 32-bit lengths). Exposed so that tests can use small pieces.
+std::string to_lower(std::string_view text, std::size_t piece);
+}  // namespace detail
+
 // Removes leading and trailing White_Space characters.
 std::string_view trim_white_space(std::string_view text);
 
