@@ -20,10 +20,12 @@ constexpr std::size_t kBlock = 16;
 constexpr std::uint32_t kBlockBits = 0xFFFF;
 
 // Bit i of `word` is set when byte i of the block is an ASCII word
-// character, bit i of `high` when it is not ASCII.
+// character, bit i of `high` when it is not ASCII, bit i of `lead` when it
+// starts a character of several bytes (C0..FF).
 struct BlockMasks {
   std::uint32_t word;
   std::uint32_t high;
+  std::uint32_t lead;
 };
 
 BlockMasks block_masks(const unsigned char* p) {
@@ -38,13 +40,17 @@ BlockMasks block_masks(const unsigned char* p) {
   const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
   const __m128i word = _mm_or_si128(_mm_or_si128(in_range(v, '0', '9'), in_range(lower, 'a', 'z')),
                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
-  return {static_cast<std::uint32_t>(_mm_movemask_epi8(word)),
-          static_cast<std::uint32_t>(_mm_movemask_epi8(v))};
+  const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+  // C0..FF are the signed values above BF.
+  const auto above_bf = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xBF)))));
+  return {static_cast<std::uint32_t>(_mm_movemask_epi8(word)), high, high & above_bf};
 #else
-  BlockMasks m{0, 0};
+  BlockMasks m{0, 0, 0};
   for (std::size_t i = 0; i < kBlock; ++i) {
     m.word |= static_cast<std::uint32_t>(kAsciiWordByte[p[i]]) << i;
     m.high |= static_cast<std::uint32_t>(p[i] >= 0x80) << i;
+    m.lead |= static_cast<std::uint32_t>(p[i] >= 0xC0) << i;
   }
   return m;
 #endif
@@ -314,7 +320,7 @@ std::uint32_t NameScanner::class_at(std::string_view text, std::size_t pos, std:
     cp = b;
     return ascii_class_[b];
   }
-  const unicode::Decoded d = unicode::decode_multibyte(text, pos);
+  const unicode::Decoded d = unicode::decode(text, pos);
   len = d.len;
   cp = d.cp;
   return other_class_.find(d.cp);
@@ -358,81 +364,73 @@ std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos)
 }
 
 template <bool Whole>
-std::optional<Span> NameScanner::first_name(std::string_view text, std::size_t from) const {
+Span NameScanner::first_name(std::string_view text, std::size_t from) const {
   const std::size_t n = text.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const auto try_at = [&](std::size_t pos) -> std::optional<Span> {
-    if (!may_start_[bytes[pos]]) return std::nullopt;
-    const std::size_t end = longest_name_at<Whole>(text, pos);
-    if (end == 0) return std::nullopt;
-    return Span{pos, end};
+  // The end of the name at `pos`, or 0 for none.
+  const auto name_at = [&](std::size_t pos) -> std::size_t {
+    return may_start_[bytes[pos]] ? longest_name_at<Whole>(text, pos) : 0;
   };
   bool word_before = this->word_before(text, from);
   std::size_t pos = from;
-  while (pos < n) {
-    // Sixteen bytes at a time, the boundaries of a block as bit masks. Where
-    // a word ends, a name can start only at a character beyond ASCII (which
-    // is no word character under the ASCII boundary) unless some name
-    // starts with an ASCII character that is none. Under the Unicode
-    // boundary a block holding characters beyond ASCII is read character by
-    // character instead.
-    if (pos + kBlock <= n) {
-      const BlockMasks m = block_masks(bytes + pos);
-      if (!unicode_ || m.high == 0) {
-        const std::uint32_t before = ((m.word << 1) | word_before) & kBlockBits;
-        const std::uint32_t starts = m.word & ~before;
-        const std::uint32_t ends = ~m.word & before & kBlockBits;
-        std::uint32_t at = starts | (ends & (ascii_nonword_start_ ? kBlockBits : m.high));
-        while (at != 0) {
-          const auto i = static_cast<std::size_t>(__builtin_ctz(at));
-          at &= at - 1;
-          if (auto span = try_at(pos + i)) return span;
+  // Sixteen bytes at a time, the boundaries of a block as bit masks: where
+  // the word state changes from one byte to the next. Under the Unicode
+  // boundary every byte of a character beyond ASCII takes that character's
+  // state, so that the state changes only between characters; a character
+  // that runs past the block ends the block before it. Where a word ends, a
+  // name can start only at a character beyond ASCII unless some name starts
+  // with an ASCII character that is no word character.
+  while (pos + kBlock <= n) {
+    const BlockMasks m = block_masks(bytes + pos);
+    std::uint32_t word = m.word;
+    std::size_t length = kBlock;
+    if (unicode_) {
+      for (std::uint32_t leads = m.lead; leads != 0; leads &= leads - 1) {
+        const auto i = static_cast<std::size_t>(__builtin_ctz(leads));
+        const unicode::Decoded d = unicode::decode(text, pos + i);
+        if (i + d.len > kBlock) {
+          length = i;
+          break;
         }
-        word_before = (m.word >> (kBlock - 1)) != 0;
-        pos += kBlock;
-        continue;
+        if (words_->is_word(d.cp)) word |= ((1u << d.len) - 1) << i;
       }
     }
-    // Character by character, to the end of the block (or of the text).
-    const std::size_t stop = std::min(n, pos + kBlock);
-    while (pos < stop) {
-      const unsigned char b = bytes[pos];
-      std::size_t len = 1;
-      bool word = kAsciiWordByte[b];
-      if (b >= 0x80 && unicode_) {
-        const unicode::Decoded d = unicode::decode_multibyte(text, pos);
-        len = d.len;
-        word = words_->is_word(d.cp);
-      }
-      if (word != word_before) {
-        if (auto span = try_at(pos)) return span;
-      }
-      word_before = word;
-      pos += len;
+    const std::uint32_t in_block = (1u << length) - 1;
+    word &= in_block;
+    const std::uint32_t before = ((word << 1) | word_before) & in_block;
+    const std::uint32_t starts = word & ~before;
+    const std::uint32_t ends = ~word & before;
+    std::uint32_t at = starts | (ends & (ascii_nonword_start_ ? in_block : m.high));
+    while (at != 0) {
+      const auto i = static_cast<std::size_t>(__builtin_ctz(at));
+      at &= at - 1;
+      if (const std::size_t end = name_at(pos + i)) return Span{pos + i, end};
     }
+    word_before = ((word >> (length - 1)) & 1) != 0;
+    pos += length;
   }
-  return std::nullopt;
+  // The last bytes, character by character.
+  while (pos < n) {
+    const unsigned char b = bytes[pos];
+    std::size_t len = 1;
+    bool word = kAsciiWordByte[b];
+    if (b >= 0x80 && unicode_) {
+      const unicode::Decoded d = unicode::decode(text, pos);
+      len = d.len;
+      word = words_->is_word(d.cp);
+    }
+    if (word != word_before) {
+      if (const std::size_t end = name_at(pos)) return Span{pos, end};
+    }
+    word_before = word;
+    pos += len;
+  }
+  return Span{};
 }
 
-namespace {
-std::optional<Span> with_full_stop(std::string_view text, std::optional<Span> m) {
-  if (m && m->end < text.size() && text[m->end] == '.') ++m->end;
-  return m;
-}
-}  // namespace
-
-std::optional<Span> NameScanner::find_candidate(std::string_view text, std::size_t from) const {
-  return with_full_stop(text, first_name<false>(text, from));
-}
-
-std::optional<Span> NameScanner::find_whole_name(std::string_view text, std::size_t from) const {
-  return with_full_stop(text, first_name<true>(text, from));
-}
-
-std::optional<Span> NameScanner::find_reference_name(std::string_view text,
-                                                     std::size_t from) const {
-  return first_name<true>(text, from);
-}
+// The two scans, for the inline find functions of the header.
+template Span NameScanner::first_name<false>(std::string_view, std::size_t) const;
+template Span NameScanner::first_name<true>(std::string_view, std::size_t) const;
 
 std::optional<std::size_t> NameScanner::index_of(std::string_view name) const {
   std::uint32_t node = 0;

@@ -59,13 +59,19 @@ class NameScanner {
   // after it. `from` is a character boundary of `text`; bytes before it are
   // read only to decide the boundary. The answers are those of the patterns
   // for valid UTF-8; any other bytes are read safely, within `text`.
-  std::optional<Span> find_candidate(std::string_view text, std::size_t from) const;
+  std::optional<Span> find_candidate(std::string_view text, std::size_t from) const {
+    return found(with_full_stop(text, first_name<false>(text, from)));
+  }
   // The leftmost match of the whole-name pattern's group: a name that ends
   // at a word boundary, with one optional full stop after it.
-  std::optional<Span> find_whole_name(std::string_view text, std::size_t from) const;
+  std::optional<Span> find_whole_name(std::string_view text, std::size_t from) const {
+    return found(with_full_stop(text, first_name<true>(text, from)));
+  }
   // The leftmost match of the reference pattern's name group: a name that
   // ends at a word boundary, without the full stop.
-  std::optional<Span> find_reference_name(std::string_view text, std::size_t from) const;
+  std::optional<Span> find_reference_name(std::string_view text, std::size_t from) const {
+    return found(first_name<true>(text, from));
+  }
 
   // The position, in the list given to the constructor, of the name equal
   // to `name` byte for byte; none when no name is.
@@ -111,9 +117,19 @@ class NameScanner {
   template <bool Whole>
   std::size_t longest_name_at(std::string_view text, std::size_t pos) const;
   // The leftmost place at or after `from` where a name starts at a word
-  // boundary and longest_name_at finds one: [start, end of the name).
+  // boundary and longest_name_at finds one: [start, end of the name), or
+  // an empty span for none (names are never empty). A plain span, not an
+  // optional one, so that it comes back in registers: the scans call this
+  // once for every name in the text.
   template <bool Whole>
-  std::optional<Span> first_name(std::string_view text, std::size_t from) const;
+  Span first_name(std::string_view text, std::size_t from) const;
+  static Span with_full_stop(std::string_view text, Span m) {
+    if (m.end != 0 && m.end < text.size() && text[m.end] == '.') ++m.end;
+    return m;
+  }
+  static std::optional<Span> found(Span m) {
+    return m.end != 0 ? std::optional<Span>(m) : std::nullopt;
+  }
 
   // The word characters beyond ASCII, under the Unicode boundary only.
   const WordChars* words_ = nullptr;

@@ -6,6 +6,8 @@
 #include <unicode/uchar.h>
 #include <unicode/uset.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -86,33 +88,83 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-bool is_valid_utf8(std::string_view text) {
-  std::size_t pos = 0;
-  const std::size_t n = text.size();
-  while (pos < n) {
-    // Skip ASCII 32 bytes at a time, then eight at a time.
-    while (pos + 32 <= n) {
-      std::uint64_t w[4];
-      __builtin_memcpy(w, text.data() + pos, 32);
-      if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
-      pos += 32;
-    }
-    while (pos + 8 <= n) {
-      std::uint64_t w;
-      __builtin_memcpy(&w, text.data() + pos, 8);
-      if (w & 0x8080808080808080ull) break;
-      pos += 8;
-    }
-    if (pos >= n) break;
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      ++pos;
-      continue;
-    }
-    const Decoded d = decode(text, pos);
-    if (!d.valid) return false;
-    pos += d.len;
+namespace {
+
+// Validation as a shift-based automaton: the state is the bit offset (6 bits
+// a state) of its row, and the row of each byte holds, at every state's
+// offset, the offset of the state that byte leads to. One table read and one
+// shift a byte, no branches on the byte.
+enum : int { kAccept, kOneMore, kTwoMore, kThreeMore, kAfterE0, kAfterED, kAfterF0, kAfterF4, kReject };
+
+// The same rules as decode_multibyte: after E0, ED, F0 and F4 the second
+// byte's range is narrowed (no overlong forms, no surrogates, nothing past
+// U+10FFFF); every other continuation is 80..BF.
+constexpr int next_state(int state, unsigned byte) {
+  if (state == kReject) return kReject;
+  if (state == kAccept) {
+    if (byte < 0x80) return kAccept;
+    if (byte >= 0xC2 && byte <= 0xDF) return kOneMore;
+    if (byte == 0xE0) return kAfterE0;
+    if (byte == 0xED) return kAfterED;
+    if (byte >= 0xE1 && byte <= 0xEF) return kTwoMore;
+    if (byte == 0xF0) return kAfterF0;
+    if (byte >= 0xF1 && byte <= 0xF3) return kThreeMore;
+    if (byte == 0xF4) return kAfterF4;
+    return kReject;
   }
-  return true;
+  if (byte < 0x80 || byte > 0xBF) return kReject;
+  switch (state) {
+    case kOneMore:
+      return kAccept;
+    case kTwoMore:
+      return kOneMore;
+    case kThreeMore:
+      return kTwoMore;
+    case kAfterE0:
+      return byte >= 0xA0 ? kOneMore : kReject;
+    case kAfterED:
+      return byte <= 0x9F ? kOneMore : kReject;
+    case kAfterF0:
+      return byte >= 0x90 ? kTwoMore : kReject;
+    case kAfterF4:
+      return byte <= 0x8F ? kTwoMore : kReject;
+    default:
+      return kReject;
+  }
+}
+
+constexpr std::array<std::uint64_t, 256> kUtf8Rows = [] {
+  std::array<std::uint64_t, 256> rows{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (int state = kAccept; state <= kReject; ++state) {
+      rows[byte] |= static_cast<std::uint64_t>(next_state(state, byte) * 6) << (state * 6);
+    }
+  }
+  return rows;
+}();
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  std::uint64_t state = kAccept;
+  while (pos < n) {
+    // Between characters, skip ASCII eight bytes at a time.
+    if (state == kAccept) {
+      while (pos + 8 <= n) {
+        std::uint64_t w;
+        __builtin_memcpy(&w, bytes + pos, 8);
+        if (w & 0x8080808080808080ull) break;
+        pos += 8;
+      }
+    }
+    for (const std::size_t stop = std::min(n, pos + 16); pos < stop; ++pos) {
+      state = (kUtf8Rows[bytes[pos]] >> state) & 63;
+    }
+  }
+  return state == kAccept;
 }
 
 bool is_white_space_slow(char32_t cp) { return u_hasBinaryProperty(cp, UCHAR_WHITE_SPACE); }
@@ -133,22 +185,10 @@ bool needs_debug_escape(char32_t cp) {
                   U_GC_ZL_MASK | U_GC_ZP_MASK)) != 0;
 }
 
-std::string to_lower(std::string_view text) {
-  // ASCII fast path: most names and keys are plain ASCII.
-  bool ascii = true;
-  for (unsigned char c : text) {
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) {
-    std::string out(text);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
-    return out;
-  }
+namespace {
+
+// ICU's lower-casing of a text shorter than 2^31 bytes.
+std::string icu_to_lower(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status),
                                                            &ucasemap_close);
@@ -167,6 +207,53 @@ std::string to_lower(std::string_view text) {
     return out;
   }
   return std::string(text);
+}
+
+// Where the piece of `text` that starts it ends: after the last white space
+// within `piece` bytes, since the one context that lower-casing reads (is a
+// capital sigma the end of a word?) never reaches across white space. In a
+// word longer than a piece the cut falls at the last character boundary,
+// where a capital sigma could read as a word's end.
+std::size_t piece_end(std::string_view text, std::size_t piece) {
+  if (text.size() <= piece) return text.size();
+  for (std::size_t end = piece; end > 0; --end) {
+    const auto c = static_cast<unsigned char>(text[end - 1]);
+    if (c < 0x80 && is_white_space(c)) return end;
+  }
+  std::size_t end = piece;
+  while (end > 1 && !is_char_boundary(text, end)) --end;
+  return end;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string to_lower(std::string_view text, std::size_t piece) {
+  // ASCII fast path: most names and keys are plain ASCII.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out(text);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    return out;
+  }
+  if (text.size() <= piece) return icu_to_lower(text);
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t end = piece_end(text, piece);
+    out += icu_to_lower(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return out;
+}
+
+}  // namespace detail
+
+std::string to_lower(std::string_view text) {
+  return detail::to_lower(text, std::size_t{1} << 30);
 }
 
 std::string_view trim_white_space(std::string_view text) {

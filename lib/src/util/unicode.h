@@ -23,10 +23,16 @@ struct Decoded {
 Decoded decode_multibyte(std::string_view text, std::size_t pos);
 
 // Decodes the character starting at byte `pos` (pos < text.size()). ASCII,
-// most of what the grammar and the matcher read, is answered inline.
+// most of what the grammar and the matcher read, and two-byte characters
+// (Latin letters with accents, Greek, Cyrillic, Hebrew, Arabic) are answered
+// inline.
 inline Decoded decode(std::string_view text, std::size_t pos) {
   const auto c0 = static_cast<unsigned char>(text[pos]);
   if (c0 < 0x80) return {c0, 1, true};
+  if (c0 >= 0xC2 && c0 <= 0xDF && pos + 1 < text.size()) {
+    const auto c1 = static_cast<unsigned char>(text[pos + 1]);
+    if ((c1 & 0xC0) == 0x80) return {static_cast<char32_t>((c0 & 0x1F) << 6 | (c1 & 0x3F)), 2, true};
+  }
   return decode_multibyte(text, pos);
 }
 
@@ -70,6 +76,12 @@ bool needs_debug_escape(char32_t cp);
 
 // Full default lower-casing in the root locale (final sigma, U+0130 -> i̇).
 std::string to_lower(std::string_view text);
+
+namespace detail {
+// to_lower, with text longer than `piece` bytes lowered piece by piece (ICU
+// takes 32-bit lengths). Exposed so that tests can use small pieces.
+std::string to_lower(std::string_view text, std::size_t piece);
+}  // namespace detail
 
 // Removes leading and trailing White_Space characters.
 std::string_view trim_white_space(std::string_view text);

@@ -1,5 +1,6 @@
-// UTF-8 decoding and unit counts (util/unicode.h): the decoder diffed
-// against ICU's U8_NEXT, which it must agree with byte for byte, the counts
+// UTF-8 decoding, validation and unit counts (util/unicode.h): the decoder
+// and the validator diffed against ICU's U8_NEXT, which they must agree with
+// byte for byte, the counts
 // against a byte-at-a-time count, and both run at offsets past 2^31 and
 // 2^32, which no 32-bit position can hold.
 #include <gtest/gtest.h>
@@ -39,12 +40,23 @@ std::string hex(std::string_view bytes) {
   return out;
 }
 
+// Whether ICU reads the whole text without an ill-formed sequence.
+bool icu_valid(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Decoded d = icu_decode(text, pos);
+    if (!d.valid) return false;
+    pos += d.len;
+  }
+  return true;
+}
+
 void expect_same_as_icu(std::string_view text) {
   const Decoded mine = decode(text, 0);
   const Decoded icu = icu_decode(text, 0);
   ASSERT_EQ(mine.cp, icu.cp) << hex(text);
   ASSERT_EQ(mine.len, icu.len) << hex(text);
   ASSERT_EQ(mine.valid, icu.valid) << hex(text);
+  ASSERT_EQ(is_valid_utf8(text), icu_valid(text)) << hex(text);
 }
 
 // Every pair of bytes, and every sequence of up to four bytes drawn from the
