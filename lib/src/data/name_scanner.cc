@@ -17,7 +17,6 @@ namespace kavro {
 namespace {
 
 constexpr std::size_t kBlock = 16;
-constexpr std::uint32_t kBlockBits = 0xFFFF;
 
 // Bit i of `word` is set when byte i of the block is an ASCII word
 // character, bit i of `high` when it is not ASCII, bit i of `lead` when it
