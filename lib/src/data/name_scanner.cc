@@ -325,6 +325,13 @@ std::uint32_t NameScanner::class_at(std::string_view text, std::size_t pos, std:
   return other_class_.find(d.cp);
 }
 
+std::uint32_t NameScanner::child_of(std::uint32_t node, std::uint32_t cls) const {
+  // Class 0 matches no name character (and base + 0 could be the root).
+  if (cls == 0) return kNone;
+  const std::uint32_t child = cells_[node].base + cls;
+  return cells_[child].check == node ? child : kNone;
+}
+
 bool NameScanner::is_word(char32_t cp) const {
   if (cp < 0x80) return kAsciiWordByte[cp];
   // Under the ASCII boundary nothing beyond ASCII is a word character.
@@ -351,11 +358,8 @@ std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos)
   while (pos < n) {
     std::size_t len;
     char32_t cp;
-    const std::uint32_t cls = class_at(text, pos, len, cp);
-    if (cls == 0) break;
-    const std::uint32_t child = cells_[node].base + cls;
-    if (cells_[child].check != node) break;
-    node = child;
+    node = child_of(node, class_at(text, pos, len, cp));
+    if (node == kNone) break;
     pos += len;
     if (cells_[node].name != kNone && (!Whole || boundary_after(text, pos, cp))) end = pos;
   }
@@ -410,19 +414,13 @@ Span NameScanner::first_name(std::string_view text, std::size_t from) const {
   }
   // The last bytes, character by character.
   while (pos < n) {
-    const unsigned char b = bytes[pos];
-    std::size_t len = 1;
-    bool word = kAsciiWordByte[b];
-    if (b >= 0x80 && unicode_) {
-      const unicode::Decoded d = unicode::decode(text, pos);
-      len = d.len;
-      word = words_->is_word(d.cp);
-    }
+    const unicode::Decoded d = unicode::decode(text, pos);
+    const bool word = is_word(d.cp);
     if (word != word_before) {
       if (const std::size_t end = name_at(pos)) return Span{pos, end};
     }
     word_before = word;
-    pos += len;
+    pos += d.len;
   }
   return Span{};
 }
@@ -436,11 +434,8 @@ std::optional<std::size_t> NameScanner::index_of(std::string_view name) const {
   for (std::size_t pos = 0; pos < name.size();) {
     std::size_t len;
     char32_t cp;
-    const std::uint32_t cls = class_at(name, pos, len, cp);
-    if (cls == 0) return std::nullopt;
-    const std::uint32_t child = cells_[node].base + cls;
-    if (cells_[child].check != node) return std::nullopt;
-    node = child;
+    node = child_of(node, class_at(name, pos, len, cp));
+    if (node == kNone) return std::nullopt;
     pos += len;
   }
   for (std::uint32_t i = cells_[node].name; i != kNone; i = same_form_next_[i]) {

@@ -104,6 +104,8 @@ class NameScanner {
 
   std::uint32_t class_at(std::string_view text, std::size_t pos, std::size_t& len,
                          char32_t& cp) const;
+  // The node reached from `node` over a character of class `cls`, or kNone.
+  std::uint32_t child_of(std::uint32_t node, std::uint32_t cls) const;
   bool is_word(char32_t cp) const;
   bool word_before(std::string_view text, std::size_t pos) const;
   bool boundary_after(std::string_view text, std::size_t end, char32_t last) const;
