@@ -79,7 +79,7 @@ std::vector<Match> Kavro::matches(const std::vector<BibleMatch>& hits, std::stri
 }
 
 std::vector<Match> Kavro::search(std::string_view text, OffsetUnit unit) const {
-  return matches(matcher_.search(text), text, unit);
+  return matches(matcher_.search(text, Utf8::Trusted), text, unit);
 }
 
 Result<BibleFilter, KavroError> Kavro::filter(const KavroQuery& query) const {
@@ -130,7 +130,7 @@ Result<std::vector<Match>, KavroError> Kavro::search_with(std::string_view text,
   if (const auto& context = matcher_.context()) {
     matcher = std::move(matcher).with_context(*context);
   }
-  return matches(matcher.search(text), text, unit);
+  return matches(matcher.search(text, Utf8::Trusted), text, unit);
 }
 
 Result<std::optional<std::string>, KavroError> Kavro::contradiction(const KavroQuery& query) const {

@@ -4,6 +4,9 @@
 // the host's records (a header per record in wire/, such as wire/match.h) and
 // byte offsets into the host's unit (offsets.h).
 //
+// Texts given to the methods are valid UTF-8: the exported functions check
+// every string argument before they call, so the methods do not check again.
+//
 // A Kavro never changes after it is built: every method is const and keeps
 // no state between calls, so any number of threads may call one object at
 // the same time. Methods that vary something (the book style of a parse, the

@@ -32,9 +32,10 @@ BibleMatcher BibleMatcher::with_context(BookContext context) const& {
   return std::move(copy).with_context(std::move(context));
 }
 
-std::vector<BibleMatch> BibleMatcher::search(std::string_view text) const {
-  // Checked once here, so that no pattern scan below checks it again.
-  if (!unicode::is_valid_utf8(text)) return {};
+std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) const {
+  // Checked once here (or by the caller), so that no scan below checks it
+  // again.
+  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return {};
   const SearchText searched(text);
   const std::string_view s = searched.text();
 

@@ -17,6 +17,7 @@
 #include "matcher/context.h"
 #include "matcher/matches.h"
 #include "segments/autocomplete/completion.h"
+#include "util/regex.h"  // Utf8
 
 namespace kavro {
 
@@ -37,7 +38,8 @@ class BibleMatcher {
   // never overlapping, each with its offsets in `text` and its line. Words
   // broken by hyphenation at a line end are read whole. Never fails: text
   // without references, and text that is not valid UTF-8, give nothing.
-  std::vector<BibleMatch> search(std::string_view text) const;
+  // Utf8::Trusted skips the UTF-8 check for text the caller has checked.
+  std::vector<BibleMatch> search(std::string_view text, Utf8 utf8 = Utf8::Check) const;
 
   // Completions for the reference being typed before byte `cursor` of
   // `text`: book names, then segments; reads only the matcher's data.
