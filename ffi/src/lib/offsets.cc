@@ -15,20 +15,6 @@ namespace {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-unsigned weight(unsigned char byte, OffsetUnit unit) {
-  switch (unit) {
-    case OffsetUnit::Bytes:
-      return 1;
-    case OffsetUnit::Chars:
-      return is_continuation(byte) ? 0 : 1;
-    case OffsetUnit::Utf16:
-      if (byte < 0x80) return 1;
-      if (byte < 0xC0) return 0;
-      return byte < 0xF0 ? 1 : 2;
-  }
-  return 1;
-}
-
 // The units of a stretch of text, which may begin or end inside a character:
 // only lead bytes count.
 std::size_t units_in(std::string_view bytes, OffsetUnit unit) {
@@ -113,7 +99,7 @@ std::optional<std::size_t> byte_of_cursor(std::string_view text, std::uint32_t c
     if (is_continuation(byte)) continue;
     if (units == cursor) return i;
     if (units > cursor) return std::nullopt;
-    units += weight(byte, unit);
+    units += units_in(text.substr(i, 1), unit);
   }
   if (units == cursor) return text.size();
   return std::nullopt;
