@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -56,24 +57,33 @@ struct AllChars {
   static std::size_t index(char32_t cp) { return cp < 0xD800 ? cp : cp - 0x800; }
 };
 
+// Appends the pattern's escape of `cp`.
+void append_escaped(std::string& pattern, char32_t cp) {
+  char digits[8];
+  pattern += "\\x{";
+  pattern.append(digits,
+                 std::to_chars(digits, std::end(digits), static_cast<unsigned>(cp), 16).ptr);
+  pattern += '}';
+}
+
 std::string escaped(char32_t cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "\\x{%X}", static_cast<unsigned>(cp));
-  return buf;
+  std::string s;
+  append_escaped(s, cp);
+  return s;
 }
 
 // The characters that the engine matches caselessly with some other
-// character, found by the engine alone (not from the table under test): of
-// every two characters it matches with each other, at least the larger.
+// character, found by the engine alone (not from the table under test): at
+// least one of every two characters that it matches with each other.
 //
 // Two characters c < d lie in one aligned block of 2^(k+1) code points, c in
 // its lower half and d in its upper half, for exactly one k. Within a block
-// of eight (k < 3) a backreference finds d: in the text of every character
-// in descending order, d is matched by one of the seven characters after it.
-// For each larger k, a caseless class of the lower halves finds d in the
-// text of the upper halves, sixteen blocks to a pattern (the engine tries a
-// class's ranges one after another). A class of several blocks also finds
-// characters whose match lies in another of its blocks, which do match
+// of eight (k < 3) a backreference finds c in the text of every character:
+// one of the seven characters after c matches it. For each larger k, a
+// caseless class of the lower halves finds d in the text of the upper
+// halves, sixteen blocks to a pattern (the engine tries a class's ranges one
+// after another). Both also find characters whose match lies elsewhere (in
+// another block of the class, or more than a block away), which do match
 // another character too.
 std::set<char32_t> engine_cased_chars(const AllChars& all) {
   std::set<char32_t> found;
@@ -83,26 +93,24 @@ std::set<char32_t> engine_cased_chars(const AllChars& all) {
     }
   };
   constexpr int kNear = 3;
-  std::string descending;
-  for (char32_t cp = kLast + 1; cp-- > 0;) {
-    if (is_scalar(cp)) unicode::append_utf8(descending, cp);
-  }
   find(*Regex::compile("(?is)(.)(?=.{0," + std::to_string((1 << kNear) - 2) + "}?\\1)").value(),
-       descending);
+       all.text);
   constexpr std::size_t kBlocksPerPattern = 16;
   for (int k = kNear; (char32_t{1} << k) <= kLast; ++k) {
     const char32_t half = char32_t{1} << k;
     for (char32_t lo = 0; lo + half <= kLast;) {
-      std::string lower;
+      std::string lower = "(?i)[";
       std::string upper;
       for (std::size_t b = 0; b < kBlocksPerPattern && lo + half <= kLast; ++b, lo += 2 * half) {
         const auto l = scalars(lo, lo + half - 1);
         const auto u = scalars(lo + half, std::min<char32_t>(kLast, lo + 2 * half - 1));
         if (!l || !u) continue;
-        lower += escaped(l->first) + "-" + escaped(l->second);
+        append_escaped(lower, l->first);
+        lower += '-';
+        append_escaped(lower, l->second);
         upper += all.of(u->first, u->second);
       }
-      if (!upper.empty()) find(*Regex::compile("(?i)[" + lower + "]").value(), upper);
+      if (!upper.empty()) find(*Regex::compile(lower + "]").value(), upper);
     }
   }
   return found;
@@ -132,14 +140,18 @@ TEST(CaselessChars, MatchAsTheEngineMatchesEverywhere) {
   // Every class of characters that fold alike, with more than one member.
   std::map<char32_t, std::vector<char32_t>> classes;
   for (char32_t cp = 0; cp <= kLast; ++cp) {
-    if (is_scalar(cp) && chars.fold(cp) != cp) classes[chars.fold(cp)];
+    if (is_scalar(cp) && chars.fold(cp) != cp) classes[chars.fold(cp)].push_back(cp);
   }
   std::string members_text;
   for (auto& [folded, members] : classes) {
     members.push_back(folded);
-    chars.for_each_folding_to(folded, [&](char32_t cp) { members.push_back(cp); });
     std::sort(members.begin(), members.end());
     for (const char32_t cp : members) unicode::append_utf8(members_text, cp);
+    // The scanner takes a class's members from for_each_folding_to.
+    std::vector<char32_t> listed = {folded};
+    chars.for_each_folding_to(folded, [&](char32_t cp) { listed.push_back(cp); });
+    std::sort(listed.begin(), listed.end());
+    ASSERT_EQ(listed, members) << "U+" << std::hex << static_cast<unsigned>(folded);
   }
   // Each class's folding, matched caselessly, finds exactly its members...
   for (const auto& [folded, members] : classes) {
