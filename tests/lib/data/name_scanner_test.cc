@@ -42,15 +42,17 @@ void expect_same(const NameScanner& scanner, const Compiled& patterns,
   const auto where = [&] {
     return testing::PrintToString(names) + " in " + testing::PrintToString(std::string(text));
   };
-  ASSERT_EQ(test_support::all_matches(
-                text, [&](std::string_view t, std::size_t at) { return scanner.find_candidate(t, at); }),
-            patterns.candidate->find_all(text))
+  ASSERT_EQ(
+      test_support::all_matches(
+          text, [&](std::string_view t, std::size_t at) { return scanner.find_candidate(t, at); }),
+      patterns.candidate->find_all(text))
       << where();
   std::vector<Span> whole;
   for (const Captures& c : patterns.whole_name->captures_all(text)) whole.push_back(*c.group(1));
-  ASSERT_EQ(test_support::all_matches(
-                text, [&](std::string_view t, std::size_t at) { return scanner.find_whole_name(t, at); }),
-            whole)
+  ASSERT_EQ(
+      test_support::all_matches(
+          text, [&](std::string_view t, std::size_t at) { return scanner.find_whole_name(t, at); }),
+      whole)
       << where();
   const auto caps = patterns.reference->captures(text);
   ASSERT_EQ(scanner.find_reference_name(text, 0), caps ? caps->group(1) : std::nullopt) << where();
@@ -83,8 +85,25 @@ TEST(NameScanner, AsciiNamesFindWhatThePatternsFind) {
   // and s but are no ASCII word characters), characters one byte away from
   // them, other letters beyond ASCII and line breaks.
   run_random(61, 400, {"k", "s", "a", "1", "_", " ", ".", "-"},
-             {"k", "s", "K", "S", "a", "A", "1", "_", " ", ".", "-", "\n", "\xE2\x84\xAA",
-              "\xC5\xBF", "\xC3\xA9", "\xC4\xB0", "\xC4\xB1", "\xE2\x84\xAB", "\xC5\xBE",
+             {"k",
+              "s",
+              "K",
+              "S",
+              "a",
+              "A",
+              "1",
+              "_",
+              " ",
+              ".",
+              "-",
+              "\n",
+              "\xE2\x84\xAA",
+              "\xC5\xBF",
+              "\xC3\xA9",
+              "\xC4\xB0",
+              "\xC4\xB1",
+              "\xE2\x84\xAB",
+              "\xC5\xBE",
               "\xE2\x80\x83"});
 }
 
@@ -94,33 +113,118 @@ TEST(NameScanner, AsciiNamesFindWhatThePatternsFind) {
 // dotless i, sharp s, a non-ASCII digit, connector punctuation, a join
 // control, a letter newer than the engine's Unicode data, spaces, digits and
 // punctuation.
-const std::vector<std::string> kUnicodePieces = {
-    "g",          "e",           "k",         "s",          "i",           "1",
-    " ",          ".",           "-",         "_",          "\xC3\xA9",    "\xC3\x89",
-    "e\xCC\x81",  "\xCC\x81",    "\xC3\xB1",  "\xCF\x83",   "\xCF\x82",    "\xCE\xA3",
-    "\xCE\xAC",   "\xCE\x86",    "\xCE\xB1",  "\xD0\xB4",   "\xD0\x94",    "\xD1\x8F",
-    "\xD0\xAF",   "\xD7\x90",    "\xE4\xB8\xAD", "\xE0\xA4\x95", "\xE0\xA4\xBE", "\xE2\x84\xAA",
-    "\xC5\xBF",   "\xC4\xB0",    "\xC4\xB1",  "I",          "\xC3\x9F",    "\xE1\xBA\x9E",
-    "\xD9\xA3",   "\xE2\x80\xBF", "\xE2\x80\x8D", "\xF0\x91\xBC\x84", "\xC2\xB5", "\xCE\xBC",
-    "\xE2\x80\x83", ",",          "\n",        "S",          "K"};
+const std::vector<std::string> kUnicodePieces = {"g",
+                                                 "e",
+                                                 "k",
+                                                 "s",
+                                                 "i",
+                                                 "1",
+                                                 " ",
+                                                 ".",
+                                                 "-",
+                                                 "_",
+                                                 "\xC3\xA9",
+                                                 "\xC3\x89",
+                                                 "e\xCC\x81",
+                                                 "\xCC\x81",
+                                                 "\xC3\xB1",
+                                                 "\xCF\x83",
+                                                 "\xCF\x82",
+                                                 "\xCE\xA3",
+                                                 "\xCE\xAC",
+                                                 "\xCE\x86",
+                                                 "\xCE\xB1",
+                                                 "\xD0\xB4",
+                                                 "\xD0\x94",
+                                                 "\xD1\x8F",
+                                                 "\xD0\xAF",
+                                                 "\xD7\x90",
+                                                 "\xE4\xB8\xAD",
+                                                 "\xE0\xA4\x95",
+                                                 "\xE0\xA4\xBE",
+                                                 "\xE2\x84\xAA",
+                                                 "\xC5\xBF",
+                                                 "\xC4\xB0",
+                                                 "\xC4\xB1",
+                                                 "I",
+                                                 "\xC3\x9F",
+                                                 "\xE1\xBA\x9E",
+                                                 "\xD9\xA3",
+                                                 "\xE2\x80\xBF",
+                                                 "\xE2\x80\x8D",
+                                                 "\xF0\x91\xBC\x84",
+                                                 "\xC2\xB5",
+                                                 "\xCE\xBC",
+                                                 "\xE2\x80\x83",
+                                                 ",",
+                                                 "\n",
+                                                 "S",
+                                                 "K"};
 
 TEST(NameScanner, UnicodeNamesFindWhatThePatternsFind) {
   run_random(7, 600, kUnicodePieces, kUnicodePieces);
 }
 
+// The scan reads sixteen bytes at a time and tells word bytes from others
+// with masks, so every kind of byte is put next to names (before, between
+// and after them) at every offset of a block and across its edge, under
+// both word boundaries, for names that start with a letter, with a
+// character that is no word character, and with one beyond ASCII.
+TEST(NameScanner, EveryKindOfNeighbourAtEveryOffsetOfABlock) {
+  const std::vector<std::string> neighbours = {
+      // The ends of the ASCII word ranges and the bytes just outside them.
+      "0", "9", "a", "z", "A", "Z", "_", "/", ":", "@", "[", "^", "`", "{", " ", "-",
+      // Control bytes: 0x10..0x19 would be digits with 0x20 or-ed in.
+      std::string(1, '\0'), "\x09", "\x0A", "\x10", "\x19", "\x1A", "\x1F", "\x7F",
+      // Word characters of two to four bytes: é, a combining acute, an
+      // Arabic-Indic digit, a Devanagari vowel sign, 中, the undertie
+      // (connector punctuation), the zero width joiner, the Kelvin sign, a
+      // Deseret letter.
+      "\xC3\xA9", "\xCC\x81", "\xD9\xA3", "\xE0\xA4\xBE", "\xE4\xB8\xAD", "\xE2\x80\xBF",
+      "\xE2\x80\x8D", "\xE2\x84\xAA", "\xF0\x90\x90\x80",
+      // And no word characters: the no-break space, ×, an em dash, the
+      // ideographic space, an emoji, a Kawi letter (newer than the engine's
+      // data).
+      "\xC2\xA0", "\xC3\x97", "\xE2\x80\x94", "\xE3\x80\x80", "\xF0\x9F\x98\x80",
+      "\xF0\x91\xBC\x84"};
+  const struct {
+    std::vector<std::string> names;
+    std::vector<std::string> written;  // one way each name stands in a text
+  } kTables[] = {
+      {{"gen"}, {"Gen"}},
+      {{"gen", "-ex"}, {"GEN", "-Ex"}},
+      {{"gen", "\xC3\xA9xodo"}, {"gEN", "\xC3\x89XODO"}},
+      {{"gen", "-ex", "\xC3\xA9xodo"}, {"Gen", "-EX", "\xC3\x89xodo"}},
+  };
+  for (const auto& t : kTables) {
+    const NameScanner scanner(t.names);
+    const Compiled patterns = compile(t.names);
+    for (const std::string& name : t.written) {
+      for (const std::string& next : neighbours) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+          const std::string text =
+              std::string(at, ' ') + next + name + next + name + next + " 1:1 and more";
+          expect_same(scanner, patterns, t.names, text);
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 TEST(NameScanner, NamesThatArePrefixesOfOthers) {
   // Few pieces, so that names share prefixes and whole names end inside
   // longer ones.
-  run_random(11, 300, {"\xCE\xB1", "\xCF\x83", "\xCF\x82", "a", " "},
-             {"\xCE\xB1", "\xCE\x91", "\xCF\x83", "\xCF\x82", "\xCE\xA3", "a", "A", " ", "1",
-              "\xCC\x81"});
+  run_random(
+      11, 300, {"\xCE\xB1", "\xCF\x83", "\xCF\x82", "a", " "},
+      {"\xCE\xB1", "\xCE\x91", "\xCF\x83", "\xCF\x82", "\xCE\xA3", "a", "A", " ", "1", "\xCC\x81"});
 }
 
 TEST(NameScanner, IndexOfIsExactMembership) {
   // "σοφος" and "σοφοσ" have one caseless form but are two names.
-  const NameScanner scanner(
-      {"gen", "1 john", "john", "k", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82",
-       "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83", "g\xC3\xA9nesis"});
+  const NameScanner scanner({"gen", "1 john", "john", "k",
+                             "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82",
+                             "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83", "g\xC3\xA9nesis"});
   const struct {
     const char* name;
     std::optional<std::size_t> want;
@@ -148,10 +252,39 @@ TEST(NameScanner, DefaultNamesInProse) {
   std::vector<std::string> names;
   for (const auto& [name, id] : books.id_by_name) names.push_back(name);
   const Compiled patterns = compile(names);
-  const std::vector<std::string> pieces = {
-      "John", "JOHN", "jOhn", "1 Cor", "1Cor.", "ii kings", "Kings", "Song of Songs", "Is", "is",
-      "this", "Gen.", "gen1:1", "Jude", "Re", "Phil", "phm", "\xE2\x84\xAAings", "I\xC5\xBF" "a",
-      "Ma\xC5\xBFs", "caf\xC3\xA9", " ", " ", " ", "\n", "3:16", "-", ".", ",", "_", "x", "12"};
+  const std::vector<std::string> pieces = {"John",
+                                           "JOHN",
+                                           "jOhn",
+                                           "1 Cor",
+                                           "1Cor.",
+                                           "ii kings",
+                                           "Kings",
+                                           "Song of Songs",
+                                           "Is",
+                                           "is",
+                                           "this",
+                                           "Gen.",
+                                           "gen1:1",
+                                           "Jude",
+                                           "Re",
+                                           "Phil",
+                                           "phm",
+                                           "\xE2\x84\xAAings",
+                                           "I\xC5\xBF"
+                                           "a",
+                                           "Ma\xC5\xBFs",
+                                           "caf\xC3\xA9",
+                                           " ",
+                                           " ",
+                                           " ",
+                                           "\n",
+                                           "3:16",
+                                           "-",
+                                           ".",
+                                           ",",
+                                           "_",
+                                           "x",
+                                           "12"};
   const NameScanner& scanner = *books.regexes.scanner;
   std::mt19937 rng(5);
   for (int round = 0; round < 50 && !HasFatalFailure(); ++round) {
@@ -173,7 +306,10 @@ TEST(NameScanner, DefaultNamesInProse) {
 
 TEST(NameScanner, NamesInSeveralScriptsInProse) {
   const std::vector<std::string> names = {
-      "g\xC3\xA9nesis",  "\xC3\xA9xodo", "1 juan", "juan",
+      "g\xC3\xA9nesis",
+      "\xC3\xA9xodo",
+      "1 juan",
+      "juan",
       "\xCE\xB9\xCF\x89\xCE\xAC\xCE\xBD\xCE\xBD\xCE\xB7\xCF\x82",  // ιωάννης
       "\xCE\xB9\xCF\x89",                                          // ιω
       "\xD0\xB4\xD0\xB5\xD1\x8F\xD0\xBD\xD0\xB8\xD1\x8F",          // деяния
@@ -182,13 +318,31 @@ TEST(NameScanner, NamesInSeveralScriptsInProse) {
   const NameScanner scanner(names);
   const Compiled patterns = compile(names);
   const std::vector<std::string> pieces = {
-      "En ", "el libro de ", "G\xC3\x89NESIS", "G\xC3\xA9nesis ", "\xC3\x89xodo", "a\xC3\x89xodo",
-      "1 Juan", "1 JUAN", "juanito", " 3:16", " 2,3", "; ", ".", "\n", " ",
+      "En ",
+      "el libro de ",
+      "G\xC3\x89NESIS",
+      "G\xC3\xA9nesis ",
+      "\xC3\x89xodo",
+      "a\xC3\x89xodo",
+      "1 Juan",
+      "1 JUAN",
+      "juanito",
+      " 3:16",
+      " 2,3",
+      "; ",
+      ".",
+      "\n",
+      " ",
       "\xCE\x99\xCE\xA9\xCE\x86\xCE\x9D\xCE\x9D\xCE\x97\xCE\xA3",  // ΙΩΆΝΝΗΣ
       "\xCE\x99\xCF\x89\xCE\xAC\xCE\xBD\xCE\xBD\xCE\xB7\xCF\x83",  // Ιωάννησ
-      "\xCE\xBA\xCE\xB1\xCE\xB9 ", "\xD0\x94\xD0\x95\xD0\xAF\xD0\x9D\xD0\x98\xD0\xAF",
-      "\xD0\xB2 ", "\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA", "\xE5\x89\xB5\xE4\xB8\x96",
-      "\xE2\x80\x9C", "\xE2\x80\x94", "\xC2\xA0"};
+      "\xCE\xBA\xCE\xB1\xCE\xB9 ",
+      "\xD0\x94\xD0\x95\xD0\xAF\xD0\x9D\xD0\x98\xD0\xAF",
+      "\xD0\xB2 ",
+      "\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA",
+      "\xE5\x89\xB5\xE4\xB8\x96",
+      "\xE2\x80\x9C",
+      "\xE2\x80\x94",
+      "\xC2\xA0"};
   std::mt19937 rng(29);
   for (int round = 0; round < 200 && !HasFatalFailure(); ++round) {
     expect_same(scanner, patterns, names, random_text(rng, pieces, 300));
