@@ -217,6 +217,15 @@ TEST(Kavro, Complete) {
   EXPECT_TRUE(defaults().complete(text, 2, OffsetUnit::Bytes, BookStyle::Name, 0).empty());
   EXPECT_TRUE(defaults().complete(text, 1, OffsetUnit::Utf16, BookStyle::Name, 0).empty());
   EXPECT_TRUE(defaults().complete(text, 9, OffsetUnit::Bytes, BookStyle::Name, 0).empty());
+  // A cursor a unit short of a block of plain ASCII, the text going on past
+  // it: the proposal for "Jude" spans units 4,091 to 4,095.
+  const std::string long_text = std::string(4090, 'x') + " Jude" + std::string(10, 'x');
+  for (OffsetUnit unit : {OffsetUnit::Chars, OffsetUnit::Utf16}) {
+    const auto jude = defaults().complete(long_text, 4095, unit, BookStyle::Name, 0);
+    ASSERT_FALSE(jude.empty()) << static_cast<int>(unit);
+    EXPECT_EQ(jude[0].start, 4091u);
+    EXPECT_EQ(jude[0].end, 4095u);
+  }
   // A limit of 1 keeps one; 0 keeps all.
   const auto all = defaults().complete("J", 1, OffsetUnit::Bytes, BookStyle::Name, 0);
   EXPECT_GT(all.size(), 1u);
