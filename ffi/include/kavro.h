@@ -16,13 +16,29 @@
  * at once: no function changes the value behind a handle. Release a handle
  * only when no other thread is using it.
  *
- * The header is valid C99 and C++. */
+ * The header is valid C99 and valid C++11 or later (C++ needs noexcept). */
 #ifndef KAVRO_H
 #define KAVRO_H
 
 #include <stdbool.h> /* bool */
 #include <stddef.h>  /* size_t */
 #include <stdint.h>  /* uint8_t, int32_t */
+
+/* The version of this header and of the library it declares. These three
+ * lines are the only place that states it: the build reads them to name
+ * the shared object (libkavro.so.MAJOR.MINOR.PATCH, with the SONAME
+ * libkavro.so.MAJOR), the pkg-config file kavro.pc and the CMake package
+ * kavro. A new MAJOR means the interface changed incompatibly. */
+#define KAVRO_VERSION_MAJOR 0
+#define KAVRO_VERSION_MINOR 1
+#define KAVRO_VERSION_PATCH 0
+/* The three numbers joined by dots, as a string literal (through the two
+ * helper macros after it). */
+#define KAVRO_VERSION_STRING               \
+  KAVRO_VERSION_TEXT_(KAVRO_VERSION_MAJOR) \
+  "." KAVRO_VERSION_TEXT_(KAVRO_VERSION_MINOR) "." KAVRO_VERSION_TEXT_(KAVRO_VERSION_PATCH)
+#define KAVRO_VERSION_TEXT_(n) KAVRO_VERSION_QUOTE_(n)
+#define KAVRO_VERSION_QUOTE_(n) #n
 
 #if defined(_WIN32)
 #define KAVRO_API
