@@ -523,12 +523,13 @@ KAVRO_API void boltffi_release_class_kavro_ffi_kavro_options(KavroOptionsHandle*
  * genres or books (if any), and in no excluded testament, genre or book;
  * when passages were added by inside, any_overlap, explicit_overlap or
  * exact_overlap, the reference must also lie inside one of the first,
- * overlap one of the second, overlap one of the third with its verses (not
- * whole chapters) or cover exactly the verses of one of the fourth; and it
- * must overlap no passage added by exclude_overlap. Genres and books are
- * names or abbreviations; passages are strings holding a reference as
- * people write it ("John 3", "Rom 8:1-11"), not Passage records. Nothing is
- * checked until a Kavro uses the query (search_with, contradiction). */
+ * overlap one of the second, overlap one of the third with its verse-level
+ * segments (whole chapters do not count) or cover exactly the verses of one
+ * of the fourth; and it must overlap no passage added by exclude_overlap.
+ * Genres and books are names or abbreviations; passages are strings holding
+ * a reference as people write it ("John 3", "Rom 8:1-11"), not Passage
+ * records. Nothing is checked until a Kavro uses the query (search_with,
+ * contradiction). */
 KAVRO_API KavroQueryHandle* boltffi_init_class_kavro_ffi_kavro_query_create(void) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_testament(
     const KavroQueryHandle* self, uint32_t testament) KAVRO_NOEXCEPT;
