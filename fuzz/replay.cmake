@@ -1,19 +1,12 @@
-# Included from the root CMakeLists.txt: replays every fuzz target's seed
-# corpus and its committed regression inputs as CTest tests of the main build
-# (g++, and under the sanitizers when KAVRO_SANITIZE is on), without
-# libFuzzer. A crash input copied into fuzz/regressions/<target>/ thus stays
-# a test for good.
-if(NOT KAVRO_TESTS)
-  return()
-endif()
-
+# Included from the root CMakeLists.txt when the tests are built: replays
+# every fuzz target's seed corpus and its committed regression inputs as
+# CTest tests of the main build (g++, and under the sanitizers when
+# KAVRO_SANITIZE is on), without libFuzzer. A crash input copied into
+# fuzz/regressions/<target>/ thus stays a test for good. Host-level targets
+# link the shared object's own objects (the kavro target is defined first).
 set(KAVRO_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB KAVRO_FUZZ_LIB_TARGETS CONFIGURE_DEPENDS ${KAVRO_FUZZ_DIR}/lib/*_fuzzer.cc)
 file(GLOB KAVRO_FUZZ_FFI_TARGETS CONFIGURE_DEPENDS ${KAVRO_FUZZ_DIR}/ffi/*_fuzzer.cc)
-if(NOT TARGET kavro)
-  # Host-level targets need the shared object's own objects.
-  set(KAVRO_FUZZ_FFI_TARGETS)
-endif()
 
 foreach(source IN LISTS KAVRO_FUZZ_LIB_TARGETS KAVRO_FUZZ_FFI_TARGETS)
   get_filename_component(name ${source} NAME_WE)

@@ -1,28 +1,66 @@
-/* kavro.h: the C interface of the kavro shared library.
+/* kavro.h: the C interface of the kavro shared library (libkavro.so).
  *
- * Every argument and result that is not a number, a flag or a handle travels
- * as bytes in the library's little-endian wire encoding, which the section
- * "Wire encoding" below lays out record by record. Buffers and strings
- * that the library returns belong to the caller, who gives each one back
- * exactly once: an FfiBuf to boltffi_free_buf (or boltffi_buf_into_string,
- * which consumes it), an FfiString to boltffi_free_string.
+ * The header is valid C99 and valid C++11 or later (C++ needs noexcept); it
+ * needs nothing but itself and the standard headers it includes. From the
+ * top: the version, memory, errors, threads, the runtime functions, the wire
+ * encoding of records, argument failures, and the four classes.
  *
- * A call that rejects an argument stores a message in the calling thread's
- * last-error slot and returns its empty result; read the message with
- * boltffi_last_error_message. Successful calls leave the slot alone. The
- * messages are listed in "Argument failures" below.
+ * Memory. Every argument and result that is not a number, a flag or a handle
+ * travels as bytes in the library's little-endian wire encoding (section
+ * "Wire encoding"). Bytes arguments are a pointer and a length that the
+ * caller owns; they are read during the call only and may be freed as soon
+ * as it returns. Buffers and strings that the library returns belong to the
+ * caller, who gives each one back exactly once: an FfiBuf to
+ * boltffi_free_buf, an FfiString to boltffi_free_string. Handles are
+ * released exactly once with the release function of their class.
  *
- * Any thread may call any function, and several threads may use one handle
- * at once: no function changes the value behind a handle. Release a handle
- * only when no other thread is using it.
+ * Errors. A call that rejects an argument stores a message in the calling
+ * thread's last-error slot and returns its failure result: NULL, the empty
+ * buffer {NULL, 0, 0, 1} or false (section "Argument failures"). Read the
+ * message with boltffi_last_error_message. A successful call leaves the slot
+ * alone, so a message may be older than the last call. No class function
+ * returns NULL or the empty buffer when it succeeds, except where the
+ * result alone cannot tell: contains and overlaps (false is also a real
+ * "no") and the five calls with an `out` parameter (the empty buffer is also
+ * their success). For those, empty the slot first (boltffi_clear_last_error,
+ * or read it) and look at it after the call: a message means the call
+ * failed. Failures of the data itself (bad JSON, an unknown book in a query)
+ * are not argument failures: they come back as an error record (section
+ * "Classes").
  *
- * The header is valid C99 and C++. */
+ * Threads. Any thread may call any function, and several threads may use
+ * one handle at once: no function changes the value behind a handle. Release
+ * a handle only when no other thread is using it. The last-error slot is per
+ * thread.
+ *
+ * From Python (ctypes): declare FfiBuf and FfiString as ctypes.Structure
+ * with the fields below in the same order (c_void_p for ptr, c_size_t for
+ * the rest), handles as c_void_p, bool as c_bool, bytes arguments as
+ * c_char_p with their length, and set restype and argtypes of every function
+ * called: ctypes otherwise assumes an int result, which cuts handles short
+ * and breaks every FfiBuf result. */
 #ifndef KAVRO_H
 #define KAVRO_H
 
 #include <stdbool.h> /* bool */
 #include <stddef.h>  /* size_t */
-#include <stdint.h>  /* uint8_t, int32_t */
+#include <stdint.h>  /* uint8_t, int32_t, uint32_t */
+
+/* The version of this header and of the library it declares. These three
+ * lines are the only place that states it: the build reads them to name
+ * the shared object (libkavro.so.MAJOR.MINOR.PATCH, with the SONAME
+ * libkavro.so.MAJOR), the pkg-config file kavro.pc and the CMake package
+ * kavro. A new MAJOR means the interface changed incompatibly. */
+#define KAVRO_VERSION_MAJOR 0
+#define KAVRO_VERSION_MINOR 1
+#define KAVRO_VERSION_PATCH 0
+/* The three numbers joined by dots, as a string literal (through the two
+ * helper macros after it). */
+#define KAVRO_VERSION_STRING               \
+  KAVRO_VERSION_TEXT_(KAVRO_VERSION_MAJOR) \
+  "." KAVRO_VERSION_TEXT_(KAVRO_VERSION_MINOR) "." KAVRO_VERSION_TEXT_(KAVRO_VERSION_PATCH)
+#define KAVRO_VERSION_TEXT_(n) KAVRO_VERSION_QUOTE_(n)
+#define KAVRO_VERSION_QUOTE_(n) #n
 
 #if defined(_WIN32)
 #define KAVRO_API
@@ -41,8 +79,13 @@
 extern "C" {
 #endif
 
-/* One allocation of bytes. cap 0 means the buffer owns nothing (ptr is then
- * NULL or a placeholder that is never read). The empty buffer is
+/* One allocation of bytes. len bytes from ptr are the content; cap is the
+ * size of the allocation, 0 when the buffer owns nothing (ptr is then NULL
+ * or a placeholder that must not be read). align is the alignment the
+ * allocation was made with, 1 in every buffer this library returns:
+ * boltffi_free_buf frees with cap and align, and frees nothing when align
+ * is not a power of two or cap is above 2^63 - align. Give buffers back as
+ * they came; a host never sets these fields. The empty buffer is
  * {NULL, 0, 0, 1}. */
 typedef struct FfiBuf {
   uint8_t* ptr;
@@ -60,8 +103,33 @@ typedef struct FfiString {
 } FfiString;
 
 /* A counted reference to a shared cancellation flag. No function of this
- * library creates one; the two pending functions below accept them. */
+ * library makes one (see boltffi_pending_cancel). */
 typedef struct BoltffiPending* PendingHandle;
+
+/* ---- Runtime functions ---------------------------------------------------
+ *
+ * A host of this library needs four of them: boltffi_free_buf,
+ * boltffi_free_string, boltffi_last_error_message and
+ * boltffi_clear_last_error. */
+
+KAVRO_API void boltffi_free_buf(FfiBuf buf) KAVRO_NOEXCEPT;
+KAVRO_API void boltffi_free_string(FfiString s) KAVRO_NOEXCEPT;
+
+/* Moves this thread's last-error message into *out (the empty string when
+ * there is none) and empties the slot. A string already in *out is freed
+ * first, so pass a zeroed FfiString or one you no longer need. Returns 1 when
+ * out is NULL, else 0. */
+KAVRO_API int32_t boltffi_last_error_message(FfiString* out) KAVRO_NOEXCEPT;
+/* Empties this thread's slot. */
+KAVRO_API void boltffi_clear_last_error(void) KAVRO_NOEXCEPT;
+
+/* The other six complete the runtime interface that every library with
+ * this calling convention exports, so that a generic host runtime finds the
+ * whole set. A host of this library never needs them: its calls take bytes
+ * as a pointer and a length, never as a library buffer; no result is a
+ * bare wire string (strings sit inside options and records, so
+ * boltffi_buf_into_string fails on every result); and it has no callbacks
+ * and no asynchronous calls. */
 
 /* A library-owned copy of len bytes; NULL or len 0 gives the empty buffer. */
 KAVRO_API FfiBuf boltffi_buf_from_bytes(const uint8_t* bytes, size_t len) KAVRO_NOEXCEPT;
@@ -71,21 +139,12 @@ KAVRO_API FfiBuf boltffi_buf_with_len(size_t len) KAVRO_NOEXCEPT;
  * reusing the allocation; {NULL, 0, 0} when the buffer is not exactly one
  * valid UTF-8 wire string (the buffer is freed either way). */
 KAVRO_API FfiString boltffi_buf_into_string(FfiBuf buf) KAVRO_NOEXCEPT;
-KAVRO_API void boltffi_free_buf(FfiBuf buf) KAVRO_NOEXCEPT;
-KAVRO_API void boltffi_free_string(FfiString s) KAVRO_NOEXCEPT;
-
-/* Moves this thread's last-error message into *out (the empty string when
- * there is none) and empties the slot. A string already in *out is freed
- * first, so pass a zeroed FfiString or one you no longer need. Returns 1 when
- * out is NULL, else 0. */
-KAVRO_API int32_t boltffi_last_error_message(FfiString* out) KAVRO_NOEXCEPT;
-KAVRO_API void boltffi_clear_last_error(void) KAVRO_NOEXCEPT;
-
 /* The buffer of a failed host callback: the marker "BOLTFFI_CALLBACK", the
  * byte 1, the message length (32-bit) and the message as UTF-8. A NULL
  * message stands for "foreign callback failed". */
 KAVRO_API FfiBuf boltffi_callback_error(const uint8_t* message, size_t len) KAVRO_NOEXCEPT;
-
+/* pending_cancel sets the flag; pending_free drops the reference, the flag
+ * going with its last one. NULL does nothing. */
 KAVRO_API void boltffi_pending_cancel(PendingHandle handle) KAVRO_NOEXCEPT;
 KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
 
@@ -114,8 +173,10 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  * Passage (17 bytes, plus the bytes of the three strings, plus the
  * segments):
  *   u8             book      the book's id in the data
- *   string         name      the book's display name, e.g. "John"
- *   string         text      the passage written out, e.g. "John 3:16-18"
+ *   string         name      the book's display name, e.g. "John", in
+ *                            every book style
+ *   string         text      the passage written out with the book in the
+ *                            call's book style, e.g. "John 3:16-18"
  *   list<Segment>  segments  in the order written
  *   string         osis      e.g. "John.3.16-John.3.18"; empty when the
  *                            book has no OSIS code
@@ -123,7 +184,7 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  * text and osis must be present and valid UTF-8 (empty will do) but are
  * ignored. The book is not checked against the data, and numbers are taken
  * as they are: zero, backwards ranges and chapters past a book's end all
- * pass.
+ * pass. A passage returned by parse or search can be passed back as it is.
  *
  * Segment: an i32 tag, then the fields of its variant.
  *   tag 0, Verses:    u8 chapter, u8 verse,
@@ -137,6 +198,9 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  *   3:16-4:2  0 0 0 0  3 16 1  4 2
  *   5         1 0 0 0  5 0
  *   5-7       1 0 0 0  5 1  7
+ * So "John 3:16" as a passage argument is the 24 bytes
+ *   43  0 0 0 0  0 0 0 0  1 0 0 0  0 0 0 0 3 16 0  0 0 0 0
+ * (book, empty name, empty text, one segment, empty osis).
  *
  * Match, one reference found by a search:
  *   Passage  passage
@@ -163,10 +227,11 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  * BookInfo, one book of the data (14 bytes, plus the bytes of the three
  * strings):
  *   u8       id
- *   string   name          empty when the book has none
- *   string   abbreviation  empty when the book has none
+ *   string   name          the display name
+ *   string   abbreviation  the display abbreviation
  *   string   osis          the OSIS code; empty when the book has none
  *   u8       chapters      0 when the data has no verse counts for it
+ *                          (255 for a book of more chapters)
  *
  * GenreInfo, one genre:
  *   string   title
@@ -176,7 +241,7 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  *   u8 start chapter, u8 start verse, u8 end chapter, u8 end verse
  * An end verse of 0 ends a chapter whose verse count the data lacks.
  *
- * Error record, the domain failure of a fallible call (see "Classes"):
+ * Error record, the failure of a fallible call's data (see "Classes"):
  *   i32      kind     0 configuration (with_config, format_with_json,
  *                     options_build), 1 query (search_with, contradiction)
  *   string   message  the whole message
@@ -212,29 +277,68 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  *                                2) and Testament (testament above 1)
  *   "out of memory"
  *
- * Bytes after a complete string or passage argument are ignored. */
+ * Bytes after a complete string or passage argument are ignored. A passage
+ * record where a string is expected, or the reverse, fails with
+ * BufferTooSmall or reads as something else: check which one a parameter
+ * takes. */
 
 /* ---- Classes ----------------------------------------------------------
  *
- * Kavro (one reference data set with its matcher and format), KavroFormat
- * (how passages are written) and KavroQuery (the restrictions of a search)
- * are reached through opaque handles. Every constructor and builder method
- * returns a new handle, which the caller releases exactly once with the
- * release function of its class; builder methods leave their receiver as it
- * was. No function keeps a handle it is given.
+ * Four classes are reached through opaque handles:
+ *   Kavro         one reference data set with its matcher and format: it
+ *                 parses, searches, completes and formats references and
+ *                 lists books and genres;
+ *   KavroOptions  how a Kavro is built: reference data and patches as
+ *                 JSON, the book of bare references, the format;
+ *   KavroFormat   how passages are written: book style, separators, flags;
+ *   KavroQuery    the restrictions of one search: testaments, genres,
+ *                 books and passages to keep or leave out.
+ * Every constructor and builder method returns a new handle (constructors
+ * return NULL only when out of memory), which the caller releases exactly
+ * once with the release function of its class; builder methods leave their
+ * receiver as it was, so each step of a chain is a handle of its own to
+ * release. No function keeps a handle it is given: a format or query may be
+ * released right after the call that reads it.
  *
- * String arguments are wire strings (a u32 length, then that many bytes of
- * UTF-8); passage arguments are Passage records (see "Wire encoding").
- * Enumerations: offset unit 0 bytes, 1 characters, 2 UTF-16 units; book
- * style 0 name, 1 abbreviation, 2 OSIS code; testament 0 old, 1 new.
+ * Arguments, by parameter:
+ *   strings    every const uint8_t* with a length, except the passages
+ *              below: a wire string (u32 length, then that many bytes of
+ *              UTF-8), e.g. "abc" is 3 0 0 0 'a' 'b' 'c'. This includes
+ *              the `passage` of the five KavroQuery passage methods, which
+ *              is a reference as people write it, e.g. "John 3".
+ *   passages   the `passage` of format_passage, verse_ranges and verses,
+ *              and outer, inner, a and b: a Passage record (see "Wire
+ *              encoding").
+ *   unit       offsets in results and the cursor: 0 bytes of the UTF-8
+ *              text, 1 characters, 2 UTF-16 code units.
+ *   book_style, style   which string of a book a passage's `text` (and a
+ *              completion's label and insert_text) starts with: 0 the name
+ *              ("John 3:16"), 1 the abbreviation ("Jn 3:16"), 2 the OSIS
+ *              code ("John 3:16", "Gen 1:1"). It does not change a passage's
+ *              `name` (always the name) or `osis`. Every book has a name
+ *              and an abbreviation; only the OSIS code can be missing (in
+ *              caller data), and a book without a string in the style in
+ *              force gives no passage: parse and format_passage return
+ *              none, search drops the match, complete proposes nothing for
+ *              it.
+ *   testament  0 old, 1 new.
+ *   enabled    a C bool; any non-zero byte counts as true.
+ *   out        see below.
+ * The JSON texts that with_config, format_with_json and the data methods
+ * of KavroOptions read are described in kavro.md (ffi/include/kavro.md in
+ * the source tree; <docdir>/kavro.md when installed, <docdir> being
+ * share/doc/kavro below the prefix unless configured otherwise).
  *
- * On a bad argument a call stores the last-error message and returns NULL,
- * the empty buffer or false. The five calls with an `out` parameter can also
- * fail on their data: they then return an encoded error record and leave
- * *out alone, without touching the last error; on success they return the
- * empty buffer and write the result to *out (when out is not NULL). So a
- * non-empty result is a failure; set *out to NULL or the empty buffer
- * before the call to tell a success from a bad argument. */
+ * The five calls with an `out` parameter (with_config, search_with,
+ * contradiction, format_with_json, options_build) can also fail on their
+ * data: they then return an encoded error record and leave *out alone,
+ * without touching the last error. On success they return the empty buffer
+ * and write the result to *out, without reading or freeing what *out held;
+ * with out NULL the result is dropped. On a bad argument they return the
+ * empty buffer, store the last error and leave *out alone. So a non-empty
+ * result is a failure of the data; to tell a success from a bad argument,
+ * set *out to NULL (or the empty buffer) before the call and see whether it
+ * was written, or clear the last error first. */
 
 typedef struct KavroHandle KavroHandle;
 typedef struct KavroFormatHandle KavroFormatHandle;
@@ -242,43 +346,55 @@ typedef struct KavroQueryHandle KavroQueryHandle;
 typedef struct KavroOptionsHandle KavroOptionsHandle;
 
 /* Kavro */
+/* The embedded default data (66 books, their genres and verse counts) and
+ * the default format. */
 KAVRO_API KavroHandle* boltffi_init_class_kavro_ffi_kavro_new(void) KAVRO_NOEXCEPT;
+/* *out: a new Kavro on reference data read from JSON (parts left out are
+ * the defaults); JSON or data that does not read is a configuration error
+ * record. */
 KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* config_json,
                                                                 size_t config_json_len,
                                                                 KavroHandle** out) KAVRO_NOEXCEPT;
-/* option<Passage>: the reference read as OSIS, else as people write it;
- * none when there is none, or when its book has no string in book_style
- * (e.g. no OSIS code). */
+/* option<Passage>: the whole string read as OSIS ("John.3.16"), else the
+ * first book name in it with the numbers after it on its line ("see John
+ * 3:16-18; 4:1 and more" gives John 3:16-18; 4:1), checked against the
+ * data's verse counts; none when there is none, or when the book has no string in
+ * book_style. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* self,
                                                             const uint8_t* reference,
                                                             size_t reference_len,
                                                             uint32_t book_style) KAVRO_NOEXCEPT;
-/* list<Match>: the references in text, offsets in unit. */
+/* list<Match>: every reference in text, offsets in unit, each passage
+ * written with this Kavro's format (a KavroOptions format, or the
+ * default). */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self,
                                                              const uint8_t* text, size_t text_len,
                                                              uint32_t unit) KAVRO_NOEXCEPT;
-/* *out: list<Match>, only the references the query keeps; a query naming
- * an unknown book or genre, or a passage that does not read, is an error
- * record of kind 1. */
+/* *out: list<Match> as search gives it, only the references the query
+ * keeps. A query entry naming an unknown book or genre, or a passage that
+ * does not read, is a query error record: unknown book "X", unknown genre
+ * "X" or could not parse the passage "X", for the first bad entry. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(const KavroHandle* self,
                                                                   const uint8_t* text,
                                                                   size_t text_len, uint32_t unit,
                                                                   const KavroQueryHandle* query,
                                                                   FfiBuf* out) KAVRO_NOEXCEPT;
 /* *out: option<string>, a sentence saying why the query can match nothing,
- * when it is one of the impossible queries the library recognises. */
+ * when it is one of the impossible queries the library recognises; errors
+ * as search_with. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_contradiction(const KavroHandle* self,
                                                                     const KavroQueryHandle* query,
                                                                     FfiBuf* out) KAVRO_NOEXCEPT;
 /* list<Completion> for the text with the cursor at `cursor`, counted in
- * unit; a limit of 0 is no limit. A cursor inside a character (a UTF-8
- * sequence or a surrogate pair) or past the end gives the empty list. */
+ * unit, written with this Kavro's format in book_style; a limit of 0 is no
+ * limit. A cursor inside a character (a UTF-8 sequence or a surrogate pair)
+ * or past the end gives the empty list. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_complete(const KavroHandle* self,
                                                                const uint8_t* text, size_t text_len,
                                                                uint32_t cursor, uint32_t unit,
                                                                uint32_t book_style,
                                                                uint32_t limit) KAVRO_NOEXCEPT;
-/* The same, written with format's options. */
+/* The same, written with format's options (its book style included). */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_complete_with(
     const KavroHandle* self, const uint8_t* text, size_t text_len, uint32_t cursor, uint32_t unit,
     const KavroFormatHandle* format, uint32_t limit) KAVRO_NOEXCEPT;
@@ -291,10 +407,15 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_format_passage(
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_verse_ranges(
     const KavroHandle* self, const uint8_t* passage, size_t passage_len) KAVRO_NOEXCEPT;
 /* The verse list, not wire-encoded: (chapter, verse) byte pairs, len =
- * 2 * verses, no count (see "Wire encoding"). */
+ * 2 * verses, no count (see "Wire encoding"). The empty list has len 0 and
+ * a ptr that is not NULL; a failure has ptr NULL. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_verses(const KavroHandle* self,
                                                              const uint8_t* passage,
                                                              size_t passage_len) KAVRO_NOEXCEPT;
+/* Whether outer holds every verse of inner, and whether a and b share a
+ * verse, by the verse counts of the first passage's book; passages of
+ * different books do neither. false is also the answer to a bad argument:
+ * clear the last error before the call and read it after a false. */
 KAVRO_API bool boltffi_method_class_kavro_ffi_kavro_contains(const KavroHandle* self,
                                                              const uint8_t* outer, size_t outer_len,
                                                              const uint8_t* inner,
@@ -305,20 +426,26 @@ KAVRO_API bool boltffi_method_class_kavro_ffi_kavro_overlaps(const KavroHandle* 
                                                              size_t b_len) KAVRO_NOEXCEPT;
 /* list<BookInfo>, in ascending id order. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_books(const KavroHandle* self) KAVRO_NOEXCEPT;
-/* list<GenreInfo>. */
+/* list<GenreInfo>, in the order of the data. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_genres(const KavroHandle* self)
     KAVRO_NOEXCEPT;
-/* Optional book id of a book name or abbreviation: [0] or [1, id]. */
+/* Optional book id, [0] or [1, id], of a book's name or one of the
+ * abbreviations the data list for it, in any case, with white space around
+ * and full stops after it ignored ("john", "Jn.", "1 John"). */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_find_book(const KavroHandle* self,
                                                                 const uint8_t* name,
                                                                 size_t name_len) KAVRO_NOEXCEPT;
-/* option<GenreInfo>. */
+/* option<GenreInfo> of a genre's title or abbreviation, looked up as
+ * find_book looks up books, a space counting as a hyphen. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_find_genre(const KavroHandle* self,
                                                                  const uint8_t* name,
                                                                  size_t name_len) KAVRO_NOEXCEPT;
 KAVRO_API void boltffi_release_class_kavro_ffi_kavro(KavroHandle* handle) KAVRO_NOEXCEPT;
 
-/* KavroFormat */
+/* KavroFormat: created with book style 0 (names) and the separators of
+ * "John 3:16-18,20; 4:1" (book " ", chapter_verse ":", range "-",
+ * verse_separator ",", chapter_separator "; "); each setter returns a copy
+ * with one option changed. */
 KAVRO_API KavroFormatHandle* boltffi_init_class_kavro_ffi_kavro_format_create(void) KAVRO_NOEXCEPT;
 KAVRO_API KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_book(
     const KavroFormatHandle* self, uint32_t style) KAVRO_NOEXCEPT;
@@ -332,24 +459,34 @@ KAVRO_API KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_verse_s
     const KavroFormatHandle* self, const uint8_t* separator, size_t separator_len) KAVRO_NOEXCEPT;
 KAVRO_API KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_chapter_separator(
     const KavroFormatHandle* self, const uint8_t* separator, size_t separator_len) KAVRO_NOEXCEPT;
+/* Off by default. On: a range across chapters that starts at verse 1 is
+ * written without it ("3:1-4:2" becomes "3-4:2"). */
 KAVRO_API KavroFormatHandle*
 boltffi_method_class_kavro_ffi_kavro_format_omit_first_verse_of_chapter_range(
     const KavroFormatHandle* self, bool enabled) KAVRO_NOEXCEPT;
+/* Off by default. On: segments that continue each other are joined
+ * ("3:16,17" becomes "3:16-17"). */
 KAVRO_API KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_join_adjacent(
     const KavroFormatHandle* self, bool enabled) KAVRO_NOEXCEPT;
+/* On by default. Off: references into a book of one chapter leave the
+ * chapter out ("Jude 1:3" becomes "Jude 3"). */
 KAVRO_API KavroFormatHandle*
 boltffi_method_class_kavro_ffi_kavro_format_chapter_in_single_chapter_books(
     const KavroFormatHandle* self, bool enabled) KAVRO_NOEXCEPT;
 /* The receiver's options with the top-level keys of a JSON object laid over
- * them; *out: a new KavroFormat handle. */
+ * them; *out: a new KavroFormat handle. JSON that does not read as format
+ * options (an unknown key, a value of the wrong type) is a configuration
+ * error record. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_format_with_json(
     const KavroFormatHandle* self, const uint8_t* json, size_t json_len,
     KavroFormatHandle** out) KAVRO_NOEXCEPT;
 KAVRO_API void boltffi_release_class_kavro_ffi_kavro_format(KavroFormatHandle* handle)
     KAVRO_NOEXCEPT;
 
-/* KavroOptions: how a Kavro is built. JSON texts, the context book and the
- * heading pattern are read only by build, every time it runs. */
+/* KavroOptions: how a Kavro is built; created with the default data, no
+ * patches, no context and the default format. The setters check nothing:
+ * JSON texts, the context book and the heading pattern are read only by
+ * build, every time it runs. */
 KAVRO_API KavroOptionsHandle* boltffi_init_class_kavro_ffi_kavro_options_create(void)
     KAVRO_NOEXCEPT;
 /* The full reference data as JSON, replacing any given before. */
@@ -360,29 +497,45 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_merge
     const KavroOptionsHandle* self, const uint8_t* json, size_t json_len) KAVRO_NOEXCEPT;
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_remove_data(
     const KavroOptionsHandle* self, const uint8_t* json, size_t json_len) KAVRO_NOEXCEPT;
-/* The book of bare references; it wins over a heading pattern. */
+/* The book of bare references (a chapter and verse without a book, such as
+ * "3:16"), named as find_book takes it; it wins over a heading pattern. */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_book(
     const KavroOptionsHandle* self, const uint8_t* book, size_t book_len) KAVRO_NOEXCEPT;
-/* A heading pattern (PCRE2 syntax) in which every "{book}" stands for any
- * book name; bare references take the book of the last heading. */
+/* A heading pattern (PCRE2 syntax, matched line by line) in which every
+ * "{book}" stands for any book name; bare references take the book of the
+ * last heading above them, and are not read above the first. */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading(
     const KavroOptionsHandle* self, const uint8_t* pattern, size_t pattern_len) KAVRO_NOEXCEPT;
-/* A copy of the format's options; the format handle may be released after. */
+/* A copy of the format's options: how the built Kavro writes passages. */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_format(
     const KavroOptionsHandle* self, const KavroFormatHandle* format) KAVRO_NOEXCEPT;
-/* *out: a new Kavro handle; a failure is a configuration error record. */
+/* *out: a new Kavro handle. JSON that does not read, data or patches that
+ * are refused, a context book the data lack (unknown book `X`) or a heading
+ * pattern that does not compile is a configuration error record. */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_options_build(
     const KavroOptionsHandle* self, KavroHandle** out) KAVRO_NOEXCEPT;
 KAVRO_API void boltffi_release_class_kavro_ffi_kavro_options(KavroOptionsHandle* handle)
     KAVRO_NOEXCEPT;
 
-/* KavroQuery: names and passages are checked only when a Kavro uses the
- * query. */
+/* KavroQuery: created empty; each method returns a copy with one entry
+ * added. A search with the query keeps a reference when its book is in one
+ * of the added testaments (if any were added) and in one of the added
+ * genres or books (if any), and in no excluded testament, genre or book;
+ * when passages were added by inside, any_overlap, explicit_overlap or
+ * exact_overlap, the reference must also lie inside one of the first,
+ * overlap one of the second, overlap one of the third with its verse-level
+ * segments (whole chapters do not count) or cover exactly the verses of one
+ * of the fourth; and it must overlap no passage added by exclude_overlap.
+ * Genres and books are names or abbreviations; passages are strings holding
+ * a reference as people write it ("John 3", "Rom 8:1-11"), not Passage
+ * records. Nothing is checked until a Kavro uses the query (search_with,
+ * contradiction). */
 KAVRO_API KavroQueryHandle* boltffi_init_class_kavro_ffi_kavro_query_create(void) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_testament(
     const KavroQueryHandle* self, uint32_t testament) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_exclude_testament(
     const KavroQueryHandle* self, uint32_t testament) KAVRO_NOEXCEPT;
+/* testament with 0 and with 1. */
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_old_testament(
     const KavroQueryHandle* self) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_new_testament(
@@ -395,6 +548,7 @@ KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_book(
     const KavroQueryHandle* self, const uint8_t* book, size_t book_len) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_exclude_book(
     const KavroQueryHandle* self, const uint8_t* book, size_t book_len) KAVRO_NOEXCEPT;
+/* passage: a wire string such as "John 3", not a Passage record. */
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_inside(
     const KavroQueryHandle* self, const uint8_t* passage, size_t passage_len) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_any_overlap(

@@ -3,7 +3,9 @@
 # examples/kavro_host.c against the installed tree alone, once through
 # pkg-config and once through find_package(kavro) (this directory's
 # CMakeLists.txt). Both hosts must run and print the expected record, and
-# the installed shared object must carry its versioned SONAME.
+# the installed tree must state one version: the installed kavro.h's
+# macros, pkg-config --modversion, the shared object's file name and SONAME,
+# and the CMake package (asked for that exact version).
 #
 #   tests/install/check.sh BUILD_DIR
 set -euo pipefail
@@ -25,9 +27,22 @@ pc=$(find "$prefix" -name kavro.pc -path '*/pkgconfig/*')
 [[ -n $pc ]] || fail "no kavro.pc installed"
 export PKG_CONFIG_PATH=${pc%/*}
 libdir=$(pkg-config --variable=libdir kavro)
-[[ -f $libdir/libkavro.so.0 && -L $libdir/libkavro.so ]] || fail "no libkavro.so.0 and libkavro.so in $libdir"
+
+# The version as the installed header states it, compiled in.
+cat >"$scratch/version.c" <<'END'
+#include <kavro.h>
+#include <stdio.h>
+int main(void) { return printf("%d %s\n", KAVRO_VERSION_MAJOR, KAVRO_VERSION_STRING) < 0; }
+END
+# shellcheck disable=SC2046  # the flags are meant to split
+"${CC:-cc}" -std=c99 $(pkg-config --cflags kavro) "$scratch/version.c" -o "$scratch/version"
+read -r major version <<<"$("$scratch/version")"
+[[ $(pkg-config --modversion kavro) == "$version" ]] ||
+  fail "kavro.pc says $(pkg-config --modversion kavro), kavro.h says $version"
+[[ -f $libdir/libkavro.so.$version && -L $libdir/libkavro.so.$major && -L $libdir/libkavro.so ]] ||
+  fail "no libkavro.so.$version with the links libkavro.so.$major and libkavro.so in $libdir"
 soname=$(readelf -d "$libdir/libkavro.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-[[ $soname == libkavro.so.0 ]] || fail "SONAME is '$soname', not libkavro.so.0"
+[[ $soname == "libkavro.so.$major" ]] || fail "SONAME is '$soname', not libkavro.so.$major"
 
 want='book 43, name "John", text "John 3:16", segments [verses 3:16], osis "John.3.16"'
 expect_host() {
@@ -44,9 +59,10 @@ expect_host() {
 LD_LIBRARY_PATH=$libdir expect_host "$scratch/host_pkgconfig"
 
 # find_package: the imported target kavro::kavro.
-{ cmake -S tests/install -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$prefix" &&
+{ cmake -S tests/install -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DKAVRO_VERSION="$version" &&
   cmake --build "$scratch/consumer"; } >"$scratch/consumer.log" 2>&1 ||
   { cat "$scratch/consumer.log"; fail "the find_package consumer did not build"; }
 expect_host "$scratch/consumer/kavro_host"
 
-echo "install check: $soname; hosts built through pkg-config and find_package both run"
+echo "install check: version $version, $soname; hosts built through pkg-config and find_package both run"
