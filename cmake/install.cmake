@@ -3,6 +3,8 @@
 #   <libdir>/libkavro.so.0.1.0, with the links libkavro.so.0 (the SONAME)
 #       and libkavro.so (for the linker)
 #   <includedir>/kavro.h
+#   <docdir>/kavro.md, the JSON texts the library reads (share/doc/kavro by
+#       default)
 #   <libdir>/pkgconfig/kavro.pc
 #   <libdir>/cmake/kavro/  kavroConfig.cmake, its version file and the
 #       exported target kavro::kavro
@@ -21,6 +23,7 @@ set(KAVRO_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 target_include_directories(kavro PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 install(TARGETS kavro EXPORT kavroTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/ffi/include/kavro.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/ffi/include/kavro.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT kavroTargets NAMESPACE kavro:: DESTINATION ${KAVRO_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kavroConfig.cmake.in

@@ -5,7 +5,8 @@
 # CMakeLists.txt). Both hosts must run and print the expected record, and
 # the installed tree must state one version: the installed kavro.h's
 # macros, pkg-config --modversion, the shared object's file name and SONAME,
-# and the CMake package (asked for that exact version).
+# and the CMake package (asked for that exact version). The host authors'
+# reference kavro.md lies in the documentation directory.
 #
 #   tests/install/check.sh BUILD_DIR
 set -euo pipefail
@@ -41,6 +42,7 @@ read -r major version <<<"$("$scratch/version")"
   fail "kavro.pc says $(pkg-config --modversion kavro), kavro.h says $version"
 [[ -f $libdir/libkavro.so.$version && -L $libdir/libkavro.so.$major && -L $libdir/libkavro.so ]] ||
   fail "no libkavro.so.$version with the links libkavro.so.$major and libkavro.so in $libdir"
+[[ -f $prefix/share/doc/kavro/kavro.md ]] || fail "no share/doc/kavro/kavro.md installed"
 soname=$(readelf -d "$libdir/libkavro.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [[ $soname == "libkavro.so.$major" ]] || fail "SONAME is '$soname', not libkavro.so.$major"
 
