@@ -252,9 +252,7 @@ std::string to_lower(std::string_view text, std::size_t piece) {
 
 }  // namespace detail
 
-std::string to_lower(std::string_view text) {
-  return detail::to_lower(text, std::size_t{1} << 30);
-}
+std::string to_lower(std::string_view text) { return detail::to_lower(text, detail::kPiece); }
 
 std::string_view trim_white_space(std::string_view text) {
   std::size_t start = 0;

@@ -78,8 +78,13 @@ bool needs_debug_escape(char32_t cp);
 std::string to_lower(std::string_view text);
 
 namespace detail {
-// to_lower, with text longer than `piece` bytes lowered piece by piece (ICU
-// takes 32-bit lengths). Exposed so that tests can use small pieces.
+// The most to_lower hands ICU at once. ICU takes 32-bit lengths, for a piece
+// and for its lower-cased form, which can be half as long again (U+0130 ->
+// i̇ is two bytes to three): 1 GiB keeps both below 2^31.
+inline constexpr std::size_t kPiece = std::size_t{1} << 30;
+
+// to_lower, with text longer than `piece` bytes lowered piece by piece.
+// Exposed so that tests can use small pieces.
 std::string to_lower(std::string_view text, std::size_t piece);
 }  // namespace detail
 

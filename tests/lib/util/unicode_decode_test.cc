@@ -1,15 +1,17 @@
-// UTF-8 decoding, validation and unit counts (util/unicode.h): the decoder
-// and the validator diffed against ICU's U8_NEXT, which they must agree with
-// byte for byte, the counts
-// against a byte-at-a-time count, and both run at offsets past 2^31 and
-// 2^32, which no 32-bit position can hold.
+// UTF-8 decoding, validation and unit counts (util/unicode.h): the decoder,
+// forwards and backwards, and the validator diffed against ICU's U8_NEXT,
+// which they must agree with byte for byte, the counts against a
+// byte-at-a-time count, and both run at offsets past 2^31 and 2^32, which no
+// 32-bit position can hold.
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "testing/mapped_text.h"
 #include "util/unicode.h"
@@ -50,12 +52,34 @@ bool icu_valid(std::string_view text) {
   return true;
 }
 
+// The character that ends just before `pos` as ICU reads the text from its
+// start; where none ends there (pos is inside one), the byte before pos is a
+// U+FFFD of its own.
+Decoded icu_decode_before(std::string_view text, std::size_t pos) {
+  for (std::size_t at = 0; at < pos;) {
+    const Decoded d = icu_decode(text, at);
+    at += d.len;
+    if (at == pos) return d;
+  }
+  return {0xFFFD, 1, false};
+}
+
+std::string dump(const Decoded& d) {
+  char cp[16];
+  std::snprintf(cp, sizeof cp, "U+%04X x", static_cast<unsigned>(d.cp));
+  return cp + std::to_string(d.len) + (d.valid ? "" : " ill-formed");
+}
+
 void expect_same_as_icu(std::string_view text) {
   const Decoded mine = decode(text, 0);
   const Decoded icu = icu_decode(text, 0);
   ASSERT_EQ(mine.cp, icu.cp) << hex(text);
   ASSERT_EQ(mine.len, icu.len) << hex(text);
   ASSERT_EQ(mine.valid, icu.valid) << hex(text);
+  const Decoded back = decode_before(text, text.size());
+  const Decoded icu_back = icu_decode_before(text, text.size());
+  ASSERT_TRUE(back.cp == icu_back.cp && back.len == icu_back.len && back.valid == icu_back.valid)
+      << hex(text) << "backwards: " << dump(back) << ", ICU " << dump(icu_back);
   ASSERT_EQ(is_valid_utf8(text), icu_valid(text)) << hex(text);
 }
 
@@ -87,6 +111,87 @@ TEST(UnicodeDecode, AgreesWithIcuOnEveryKindOfSequence) {
           expect_same_as_icu(std::string_view(text).substr(0, 4));
           expect_same_as_icu(text);
         }
+      }
+    }
+  }
+}
+
+// The validator skips ASCII eight bytes at a time between characters and
+// reads sixteen bytes a stride otherwise, so a sequence is judged differently
+// depending on where the strides fall. Each sequence, whole or broken after
+// each of its bytes by an ASCII run (shorter than, as long as and longer
+// than a word or a stride), stands after ASCII of every length up to three
+// words, behind nothing or a character that starts the strides early. Each
+// text is an exact-size copy, so that the sanitizers see a read past its end.
+TEST(UnicodeDecode, ValidatesSequencesBrokenByAsciiRunsAsIcuReadsThem) {
+  const std::string_view kFirst[] = {"", "\xC3\xA9", "\xF0\x9F\x98\x80"};
+  const std::string_view kSequences[] = {
+      "\xC3\xA9",          // é
+      "\xE2\x82\xAC",      // €
+      "\xF0\x9F\x98\x80",  // 😀
+      "\xE0\xA0\x80",      // U+0800, the lowest second byte after E0
+      "\xED\x9F\xBF",      // U+D7FF, the highest after ED
+      "\xF0\x90\x80\x80",  // U+10000, the lowest after F0
+      "\xF4\x8F\xBF\xBF",  // U+10FFFF, the highest after F4
+      "\xC3",              // cut short
+      "\xE2\x82",          // cut short
+      "\xF0\x9F\x98",      // cut short
+      "\xC0\xAF",          // overlong
+      "\xE0\x9F\xBF",      // overlong
+      "\xF0\x8F\xBF\xBF",  // overlong
+      "\xED\xA0\x80",      // a surrogate
+      "\xF4\x90\x80\x80",  // past U+10FFFF
+      "\xF5\x80\x80\x80",  // past U+10FFFF
+      "\x80",              // a stray continuation byte
+      "\xBF",              // a stray continuation byte
+      "\xFF",              // never in UTF-8
+  };
+  const std::size_t kRuns[] = {0, 1, 7, 8, 9, 15, 16, 17, 24};
+  for (const std::string_view first : kFirst) {
+    for (const std::string_view sequence : kSequences) {
+      for (std::size_t before = 0; before < 24; ++before) {
+        for (std::size_t cut = 1; cut <= sequence.size(); ++cut) {
+          for (const std::size_t run : kRuns) {
+            if (run == 0 && cut < sequence.size()) continue;  // the same text as unbroken
+            const std::string text = std::string(first) + std::string(before, 'a') +
+                                     std::string(sequence.substr(0, cut)) + std::string(run, 'b') +
+                                     std::string(sequence.substr(cut));
+            const std::vector<char> exact(text.begin(), text.end());
+            const std::string_view view(exact.data(), exact.size());
+            ASSERT_EQ(is_valid_utf8(view), icu_valid(view)) << hex(view);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A view that ends inside a character, as the prefix of a text whose next
+// byte would complete it and as an exact-size copy: the character is cut
+// short, U+FFFD over the bytes the view holds. In the whole text no
+// character ends at the cut.
+TEST(UnicodeDecode, ViewsCutInsideACharacterReadItAsCutShort) {
+  const std::string_view kChars[] = {"\xC3\xA9",         "\xDF\xBF",        "\xE0\xA0\x80",
+                                     "\xE2\x82\xAC",     "\xED\x9F\xBF",    "\xF0\x90\x80\x80",
+                                     "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
+  for (const std::string_view before : {"", "a", "\xC3\xA9"}) {
+    for (const std::string_view c : kChars) {
+      const std::string whole = std::string(before) + std::string(c) + "z";
+      const std::size_t pos = before.size();
+      for (std::size_t cut = 1; cut < c.size(); ++cut) {
+        const std::size_t end = pos + cut;
+        const std::vector<char> exact(whole.begin(),
+                                      whole.begin() + static_cast<std::ptrdiff_t>(end));
+        const std::string want = dump({0xFFFD, cut, false});
+        for (const std::string_view view :
+             {std::string_view(whole).substr(0, end), std::string_view(exact.data(), end)}) {
+          ASSERT_EQ(dump(icu_decode(view, pos)), want) << hex(view);
+          EXPECT_EQ(dump(decode(view, pos)), want) << hex(view);
+          EXPECT_EQ(dump(decode_multibyte(view, pos)), want) << hex(view);
+          EXPECT_EQ(dump(decode_before(view, end)), want) << hex(view);
+        }
+        EXPECT_EQ(dump(decode_before(whole, end)), dump(icu_decode_before(whole, end)))
+            << hex(whole) << " before " << end;
       }
     }
   }
