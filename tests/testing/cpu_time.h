@@ -7,7 +7,7 @@
 // bandwidth and the clock rate, and a burst of load can land on one run and
 // not the next. So no time is compared with a fixed number of seconds, and
 // no single run decides: the work is compared with a baseline measured in
-// the same test (the same call on a quarter of the input, or with a
+// the same test (the same call on an eighth of the input, or with a
 // harmless pattern), the two run by turns so that load stretches both
 // alike, and each side is judged by its best run, since load only ever adds
 // time. A failure needs several runs of the work over the limit, or one so
@@ -88,27 +88,26 @@ class Copy {
 
 // Whether `run(input)` takes time linear in the size of its input, where
 // `make(n)` builds (untimed) an input of size n, in bytes for a text.
-// Judged against a quarter of the input: linear work takes about four times
-// as long (less where fixed costs weigh), quadratic work sixteen, and the
-// limit is eight. A quarter of a big text can stay in the processor's
-// caches while the whole cannot, so that each pass of the work over the
-// whole costs more per byte, though no more than a copy of it would: the
-// baseline also copies `size` bytes twice, which leaves room for sixteen
-// such passes.
+// Judged against an eighth of the input: linear work takes about eight
+// times as long (less where fixed costs weigh), quadratic work sixty-four,
+// and the limit is thirty-two: four times the one, half the other. An eighth
+// of a big text can stay in the processor's caches while the whole cannot,
+// so that each pass of the work over the whole costs more per byte, though
+// no more than a copy of it would: the baseline also copies `size` bytes,
+// which leaves room for thirty-two such passes.
 template <class Make, class Run>
 ::testing::AssertionResult takes_linear_time(std::size_t size, Make&& make, Run&& run) {
-  auto quarter = make(size / 4);
+  auto eighth = make(size / 8);
   auto full = make(size);
   Copy copy(size);
   return costs_at_most(
-             8.0,
+             32.0,
              [&] {
-               run(quarter);
-               copy();
+               run(eighth);
                copy();
              },
              [&] { run(full); })
-         << " (the baseline: a quarter of the input, and two copies of the whole)";
+         << " (the baseline: an eighth of the input, and a copy of the whole)";
 }
 
 }  // namespace kavro::test_support

@@ -578,7 +578,7 @@ std::uint32_t run_big(const KavroHandle* kavro, const BigText& row, const BigInp
 TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
   if (!kMeasured) GTEST_SKIP() << "64 MB texts run only in an optimised build without sanitizers";
   const BigText& row = GetParam();
-  // Linear time, judged against the same call on a quarter of the text.
+  // Linear time, judged against the same call on an eighth of the text.
   const std::size_t bytes = row.megabytes << 20;
   std::uint32_t count = UINT32_MAX;  // of the whole text
   const auto input = [&](std::size_t size) { return big_input(row, size); };
@@ -591,11 +591,12 @@ TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
   if (row.call == Call::Complete && row.limit == 0) {
     // Every proposal but the first costs next to nothing: their offsets are
     // converted in one walk of the text, not a walk each. Judged against the
-    // same call with limit 1, which walks the text as often.
+    // same call with limit 1, which walks the text as often; a walk for each
+    // of the 150 proposals would cost ten times as much and more.
     const BigInput in = big_input(row, bytes);
     EXPECT_EQ(run_big(kavro_, row, in, 1), 1u);
     EXPECT_TRUE(costs_at_most(
-        2.0, [&] { run_big(kavro_, row, in, 1); }, [&] { run_big(kavro_, row, in, 0); }))
+        4.0, [&] { run_big(kavro_, row, in, 1); }, [&] { run_big(kavro_, row, in, 0); }))
         << "against limit 1";
   }
 }

@@ -144,7 +144,7 @@ TEST(Coverage, NumbersAtTheEdgesFinishQuickly) {
   EXPECT_TRUE(all.contains_passage(john({v(255, 255), v(1, 1)}), &full));
   EXPECT_FALSE(all.contains_passage(john({v(0, 0)}), &full));  // verse 0 lies before verse 1
   // The work is linear in the verses: judged on the passage's segments
-  // four times over, against them once. Work growing with the square of
+  // eight times over, against them once. Work growing with the square of
   // the verses would take far longer.
   const auto repeated = [&](std::size_t times) {
     Passage many = john({});
@@ -158,7 +158,7 @@ TEST(Coverage, NumbersAtTheEdgesFinishQuickly) {
     EXPECT_EQ(many.verse_spans(&full).size(), 1u);
     EXPECT_TRUE(many.contains_passage(all, &full));
   };
-  EXPECT_TRUE(test_support::takes_linear_time(4, repeated, cover));
+  EXPECT_TRUE(test_support::takes_linear_time(8, repeated, cover));
 
   // Zeros, backwards numbers and chapters past the table, with and without
   // a table: no crash, no endless loop, no read outside the table.
