@@ -44,9 +44,11 @@ double cpu_seconds(Work&& work) {
 // failure. A quiet machine passes at the first.
 inline constexpr int kRunsBeforeFailing = 3;
 
-// How far beyond the limit a run of the work goes before it fails at once:
-// load stretches CPU time by a fraction, not twofold, and a fault whose
-// runs take minutes is not run again and again.
+// How far beyond the limit a run of the work goes before it fails at once,
+// so that a fault whose runs take minutes is not run again and again. The
+// limits stand at least four times above what the work costs on a quiet
+// machine, so this is eightfold or more, where the worst that load was seen
+// to do to one run against the best baseline was about fourfold.
 inline constexpr double kBeyondNoise = 2.0;
 
 // Whether `work()` costs at most `factor` times `baseline()`. The baseline
