@@ -11,7 +11,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,10 +28,9 @@
 namespace kavro::ffi {
 namespace {
 
+using test_support::costs_at_most;
 using test_support::run_of;
-using test_support::seconds_since;
 using test_support::takes_linear_time;
-using test_support::thread_seconds;
 using testing::Bytes;
 using testing::empty;
 using testing::str;
@@ -300,9 +298,28 @@ TEST_F(Hostile, JsonBuiltToExhaustTheReader) {
   }
 }
 
-// Heading patterns that backtrack exponentially stop at the engine's limits:
-// one megabyte of text is searched within a second.
+// Heading patterns that backtrack exponentially stop at the engine's limits,
+// and one that stays just under the limit of one attempt at every line
+// stops at the scan's step budget: a megabyte of text costs what the budget
+// allows, up to several hundred times a search with a plain heading
+// pattern, where a scan without the budget costs over ten thousand times as
+// much.
 TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
+  const auto with_heading = [&](std::string_view heading) {
+    KavroHandle* built = nullptr;
+    const std::string pattern = wire_string(heading);
+    EXPECT_EQ(build(
+                  [&](const KavroOptionsHandle* o) {
+                    return boltffi_method_class_kavro_ffi_kavro_options_context_heading(
+                        o, bytes(pattern), pattern.size());
+                  },
+                  &built),
+              "")
+        << heading;
+    return built;
+  };
+  KavroHandle* plain = with_heading("^# {book}");
+  ASSERT_NE(plain, nullptr);
   const struct {
     std::string pattern;
     std::string unit;  // repeated to one megabyte
@@ -319,32 +336,31 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
       {"(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
   };
   for (const auto& row : rows) {
-    KavroHandle* built = nullptr;
-    const std::string pattern = wire_string(row.pattern);
-    ASSERT_EQ(build(
-                  [&](const KavroOptionsHandle* o) {
-                    return boltffi_method_class_kavro_ffi_kavro_options_context_heading(
-                        o, bytes(pattern), pattern.size());
-                  },
-                  &built),
-              "")
-        << row.pattern;
+    KavroHandle* built = with_heading(row.pattern);
+    ASSERT_NE(built, nullptr) << row.pattern;
     const std::string text = wire_string(run_of("", row.unit, 1 << 20) + "\n3:16");
-    const double start = thread_seconds();
-    const std::string found =
-        take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
-    const double took = seconds_since(start);
-    EXPECT_NE(list_count(found), UINT32_MAX) << row.pattern;
+    const auto search = [&](const KavroHandle* kavro) {
+      return take(boltffi_method_class_kavro_ffi_kavro_search(kavro, bytes(text), text.size(), 0));
+    };
+    std::string found;
+    const auto work = [&] { found = search(built); };
     if (kMeasured) {
-      EXPECT_LT(took, 1.0) << row.pattern;
+      EXPECT_TRUE(costs_at_most(
+          3000.0, [&] { search(plain); }, work))
+          << row.pattern;
+    } else {
+      work();
     }
+    EXPECT_NE(list_count(found), UINT32_MAX) << row.pattern;
     boltffi_release_class_kavro_ffi_kavro(built);
   }
+  boltffi_release_class_kavro_ffi_kavro(plain);
 }
 
 // Bare references with a context book inside one long list: each one that
 // resolves must not read the rest of the list again for the measurement
-// guard, nor one that the guard rejects resolve the list again.
+// guard, nor one that the guard rejects resolve the list again. Either
+// would make the time grow with the square of the list.
 TEST_F(Hostile, BareReferencesInALongListFinishQuickly) {
   KavroHandle* built = nullptr;
   const std::string book = wire_string("John");
@@ -366,15 +382,19 @@ TEST_F(Hostile, BareReferencesInALongListFinishQuickly) {
       {"3:16, 3:99, ", "3:5 %", 0},     // the list ends in a measurement
       {"3:16, 3:99, ", "3:16-5kg", 0},  // ... or in a number glued to a unit
   };
+  constexpr std::size_t kSize = 384 << 10;
   for (const auto& row : rows) {
-    const std::string text = wire_string(run_of("", row.unit, 384 << 10) + row.tail);
-    const double start = thread_seconds();
-    const std::string found =
-        take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
-    const double took = seconds_since(start);
-    EXPECT_EQ(list_count(found), row.count) << row.unit << row.tail;
+    const auto search = [&](const std::string& text) {
+      return list_count(
+          take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0)));
+    };
+    const std::string text = wire_string(run_of("", row.unit, kSize) + row.tail);
+    EXPECT_EQ(search(text), row.count) << row.unit << row.tail;
     if (kMeasured) {
-      EXPECT_LT(took, 0.5) << row.unit << row.tail;
+      const auto text_of = [&](std::size_t size) {
+        return wire_string(run_of("", row.unit, size) + row.tail);
+      };
+      EXPECT_TRUE(takes_linear_time(kSize, text_of, search)) << row.unit << row.tail;
     }
   }
   boltffi_release_class_kavro_ffi_kavro(built);
@@ -516,59 +536,68 @@ void PrintTo(const BigText& row, std::ostream* os) { *os << row.name; }
 
 class SixtyFourMegabytes : public Hostile, public ::testing::WithParamInterface<BigText> {};
 
-// Runs the row's call over a text of `megabytes`; returns the list count of
-// the result (for parse, 1 when a passage was read) and the thread CPU time.
-std::pair<std::uint32_t, double> run_big(const KavroHandle* kavro, const BigText& row,
-                                         std::size_t megabytes) {
-  const std::string plain = run_of(row.head, row.unit, megabytes << 20).append(row.tail);
-  const std::size_t end[] = {plain.size(), unicode::char_count(plain), unicode::utf16_count(plain)};
-  const std::string text = wire_string(plain);
-  const double start = thread_seconds();
-  std::string result;
-  std::uint32_t count = 0;
+// A row's text of some size as the call's argument, with the end of the
+// text in each offset unit (the cursor of a completion).
+struct BigInput {
+  std::size_t bytes;
+  std::string text;  // a wire string
+  std::size_t end[3];
+};
+
+BigInput big_input(const BigText& row, std::size_t bytes) {
+  const std::string plain = run_of(row.head, row.unit, bytes).append(row.tail);
+  return {bytes,
+          wire_string(plain),
+          {plain.size(), unicode::char_count(plain), unicode::utf16_count(plain)}};
+}
+
+// Runs the row's call, with completions limited to `limit`; the list count
+// of the result (for parse, 1 when a passage was read).
+std::uint32_t run_big(const KavroHandle* kavro, const BigText& row, const BigInput& in,
+                      std::uint32_t limit) {
+  const std::string& text = in.text;
   switch (row.call) {
     case Call::Search:
-      result =
-          take(boltffi_method_class_kavro_ffi_kavro_search(kavro, bytes(text), text.size(), 0));
-      count = list_count(result);
-      break;
-    case Call::Parse:
-      result = take(boltffi_method_class_kavro_ffi_kavro_parse(kavro, bytes(text), text.size(), 0));
-      count = result.empty() ? UINT32_MAX : static_cast<std::uint8_t>(result[0]);
-      break;
+      return list_count(
+          take(boltffi_method_class_kavro_ffi_kavro_search(kavro, bytes(text), text.size(), 0)));
+    case Call::Parse: {
+      const std::string result =
+          take(boltffi_method_class_kavro_ffi_kavro_parse(kavro, bytes(text), text.size(), 0));
+      return result.empty() ? UINT32_MAX : static_cast<std::uint8_t>(result[0]);
+    }
     case Call::Complete:
       // A limit of one, but where the proposals are short: every proposal
       // repeats the whole reference.
-      result = take(boltffi_method_class_kavro_ffi_kavro_complete(
-          kavro, bytes(text), text.size(), static_cast<std::uint32_t>(end[row.offset_unit]),
-          row.offset_unit, 0, row.limit));
-      count = list_count(result);
-      break;
+      return list_count(take(boltffi_method_class_kavro_ffi_kavro_complete(
+          kavro, bytes(text), text.size(), static_cast<std::uint32_t>(in.end[row.offset_unit]),
+          row.offset_unit, 0, limit)));
   }
-  return {count, seconds_since(start)};
+  return UINT32_MAX;
 }
 
 TEST_P(SixtyFourMegabytes, FinishInLinearTime) {
   if (!kMeasured) GTEST_SKIP() << "64 MB texts run only in an optimised build without sanitizers";
   const BigText& row = GetParam();
-  // Linear time, judged against the same call on a quarter of the text.
-  std::uint32_t count = 0;
-  double seconds = 0;
-  EXPECT_TRUE(takes_linear_time(row.megabytes, [&](std::size_t megabytes) {
-    std::tie(count, seconds) = run_big(kavro_, row, megabytes);
-    return seconds;
-  }));
+  // Linear time, judged against the same call on an eighth of the text.
+  const std::size_t bytes = row.megabytes << 20;
+  std::uint32_t count = UINT32_MAX;  // of the whole text
+  const auto input = [&](std::size_t size) { return big_input(row, size); };
+  const auto call = [&](const BigInput& in) {
+    const std::uint32_t got = run_big(kavro_, row, in, row.limit);
+    if (in.bytes == bytes) count = got;
+  };
+  EXPECT_TRUE(takes_linear_time(bytes, input, call));
   EXPECT_EQ(count, row.count);
-  EXPECT_LT(seconds, 60.0);
   if (row.call == Call::Complete && row.limit == 0) {
     // Every proposal but the first costs next to nothing: their offsets are
     // converted in one walk of the text, not a walk each. Judged against the
-    // same call with limit 1, which walks the text as often.
-    BigText first = row;
-    first.limit = 1;
-    const auto [first_count, first_seconds] = run_big(kavro_, first, row.megabytes);
-    EXPECT_EQ(first_count, 1u);
-    EXPECT_LT(seconds, 2.0 * first_seconds + 0.1) << "limit 1: " << first_seconds << " s";
+    // same call with limit 1, which walks the text as often; a walk for each
+    // of the 150 proposals would cost ten times as much and more.
+    const BigInput in = big_input(row, bytes);
+    EXPECT_EQ(run_big(kavro_, row, in, 1), 1u);
+    EXPECT_TRUE(costs_at_most(
+        4.0, [&] { run_big(kavro_, row, in, 1); }, [&] { run_big(kavro_, row, in, 0); }))
+        << "against limit 1";
   }
 }
 

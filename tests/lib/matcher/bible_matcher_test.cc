@@ -127,14 +127,13 @@ TEST(BibleMatcher, BadInputEndsCleanly) {
   // Megabytes of text that is all candidates, all digits, all hyphens or one
   // endless token: linear work, no crash.
   for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-"}) {
-    EXPECT_TRUE(test_support::takes_linear_time(4u << 20, [&](std::size_t size) {
-      const std::string text = test_support::run_of("", unit, size);
-      std::vector<BibleMatch> hits;
-      const double seconds = test_support::cpu_seconds([&] { hits = m.search(text); });
+    const auto text_of = [&](std::size_t size) { return test_support::run_of("", unit, size); };
+    const auto search = [&](const std::string& text) {
+      const std::vector<BibleMatch> hits = m.search(text);
       EXPECT_TRUE(std::all_of(hits.begin(), hits.end(),
                               [&](const BibleMatch& h) { return h.end <= text.size(); }));
-      return seconds;
-    })) << unit;
+    };
+    EXPECT_TRUE(test_support::takes_linear_time(4u << 20, text_of, search)) << unit;
   }
 }
 

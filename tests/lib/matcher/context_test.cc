@@ -84,13 +84,15 @@ TEST(BookContext, HeadingTemplatesThatDoNotCompile) {
 
 TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
   const BibleMatcher m = with_headings("^(a+)+$|^# {book}");
+  const BibleMatcher plain = with_headings("^# {book}");
   std::string text = "# John\nsee 3:16\n";
   text += std::string(200000, 'a') + "b\n# Mark\nsee 1:1\n";
   std::vector<BibleMatch> hits;
-  // The engine's limits end the scan at the runaway line within milliseconds;
-  // without it the pattern would backtrack for ages. Thread CPU time, which
-  // the load of other tests does not stretch.
-  EXPECT_LT(test_support::cpu_seconds([&] { hits = m.search(text); }), 10.0);
+  // The engine's limits end the scan at the runaway line, at the cost of
+  // about a hundred scans with a plain heading pattern; without them the
+  // pattern would backtrack for ages.
+  EXPECT_TRUE(test_support::costs_at_most(
+      1000.0, [&] { (void)plain.search(text); }, [&] { hits = m.search(text); }));
   // The heading before the runaway line was found; the scan ended there.
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(testing_dump::hit(hits.front(), m.data().books), "John 3:16 @11..15 L2");

@@ -137,17 +137,28 @@ TEST(Coverage, NumbersAtTheEdgesFinishQuickly) {
   // 255 chapters of 255 verses: an 8-bit counter would never pass 255.
   const ChapterVerses full(255, 255);
   const Passage all = john({Segment::chapter_range(1, 255), across(1, 255, 255, 255)});
-  const double start = test_support::thread_seconds();
   const std::vector<Point> verses = all.verses(&full);
   ASSERT_EQ(verses.size(), 2u * 255 * 255 - 254);
   EXPECT_EQ(verses.back(), (Point{255, 255}));
   EXPECT_EQ(all.verse_spans(&full), (std::vector<VerseSpan>{{1, 255u * 255}}));
   EXPECT_TRUE(all.contains_passage(john({v(255, 255), v(1, 1)}), &full));
   EXPECT_FALSE(all.contains_passage(john({v(0, 0)}), &full));  // verse 0 lies before verse 1
-  // Linear work over these 130,051 verses takes milliseconds even with
-  // sanitizers; work growing with their square would take far longer.
-  // Thread CPU time, which the load of other tests does not stretch.
-  EXPECT_LT(test_support::seconds_since(start), 2.0);
+  // The work is linear in the verses: judged on the passage's segments
+  // eight times over, against them once. Work growing with the square of
+  // the verses would take far longer.
+  const auto repeated = [&](std::size_t times) {
+    Passage many = john({});
+    for (std::size_t i = 0; i < times; ++i) {
+      many.segments.insert(many.segments.end(), all.segments.begin(), all.segments.end());
+    }
+    return many;
+  };
+  const auto cover = [&](const Passage& many) {
+    EXPECT_EQ(many.verses(&full).size(), many.segments.size() / 2 * verses.size());
+    EXPECT_EQ(many.verse_spans(&full).size(), 1u);
+    EXPECT_TRUE(many.contains_passage(all, &full));
+  };
+  EXPECT_TRUE(test_support::takes_linear_time(8, repeated, cover));
 
   // Zeros, backwards numbers and chapters past the table, with and without
   // a table: no crash, no endless loop, no read outside the table.

@@ -218,12 +218,10 @@ TEST(Resolver, AnyBytesInLinearTime) {
       ASSERT_LE(r.segments.size(), r.consumed_nodes);
     }
   };
-  EXPECT_TRUE(test_support::takes_linear_time(1 << 20, [&](std::size_t size) {
-    const std::vector<std::string> texts = texts_of(size);
-    return test_support::cpu_seconds([&] {
-      for (const std::string& text : texts) check(text);
-    });
-  }));
+  const auto check_all = [&](const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) check(text);
+  };
+  EXPECT_TRUE(test_support::takes_linear_time(1 << 20, texts_of, check_all));
 }
 
 }  // namespace
