@@ -69,14 +69,10 @@ struct Markup {
   std::vector<std::string> faults;  // each names its line
 };
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 // The info string of a line that opens a fenced block ("json" for
 // "```json"), lower-cased; nothing for any other line.
 std::optional<std::string> fence_info(std::string_view line) {
-  if (!starts_with(line, "```") && !starts_with(line, "~~~")) return std::nullopt;
+  if (!line.starts_with("```") && !line.starts_with("~~~")) return std::nullopt;
   std::string info;
   for (char c : line.substr(3)) {
     if (c != ' ' && c != '`' && c != '~') info += static_cast<char>(c | 0x20);
@@ -109,7 +105,7 @@ Markup read_markup(const std::string& text) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::string where = "kavro.md:" + std::to_string(i + 1);
-    if (starts_with(line, kMarker)) {
+    if (line.starts_with(kMarker)) {
       const std::size_t end = line.rfind(kMarkerEnd);
       if (end == std::string::npos || end < kMarker.size()) {
         m.faults.push_back(where + ": the marker does not end with \" -->\"");
@@ -152,7 +148,7 @@ Markup read_markup(const std::string& text) {
       e.results = *results;
       m.examples.push_back(std::move(e));
     } else if (const std::optional<std::string> info = fence_info(line)) {
-      if (starts_with(*info, "json")) {
+      if (info->starts_with("json")) {
         m.faults.push_back(where + ": a json block without an example marker");
       }
       if (!fenced(lines, i)) break;  // skipped whole
@@ -334,7 +330,7 @@ std::string format_answer(const KavroFormatHandle* format, std::string_view refe
 // document is right.
 template <class Ptr>
 std::string actual(const Outcome<Ptr>& o, const std::string& line) {
-  if (starts_with(line, "error: "))
+  if (line.starts_with("error: "))
     return "error: " + o.error.value_or("(none: the call succeeded)");
   constexpr std::string_view kArrow = "\" → ";
   const std::size_t open = line.find(" \"");
@@ -362,7 +358,7 @@ template <class Ptr>
 void check(const Outcome<Ptr>& o, const Example& e, std::string_view call) {
   bool error_line = false;
   for (const std::string& line : e.results) {
-    error_line = error_line || starts_with(line, "error: ");
+    error_line = error_line || line.starts_with("error: ");
     EXPECT_EQ(actual(o, line), line) << e.where << ", through " << call;
   }
   // A valid example needs a check that would fail were it not applied; a

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/unicode.h"
+
 namespace kavro::ffi {
 namespace {
 
@@ -20,10 +22,6 @@ constexpr OffsetUnit kUnits[] = {OffsetUnit::Bytes, OffsetUnit::Chars, OffsetUni
 
 // The cursor walk counts whole blocks of this many bytes.
 constexpr std::uint64_t kBlock = 4096;
-
-bool is_boundary(std::string_view text, std::size_t byte) {
-  return byte == text.size() || (static_cast<unsigned char>(text[byte]) & 0xC0) != 0x80;
-}
 
 // The answers of a walk of one byte at a time, written plainly: what every
 // conversion must agree with.
@@ -39,7 +37,7 @@ struct ByteWalk {
     }
     byte_of.resize(units.back() + 1);
     for (std::size_t i = 0; i <= text.size(); ++i) {
-      if (is_boundary(text, i)) byte_of[units[i]] = i;
+      if (unicode::is_char_boundary(text, i)) byte_of[units[i]] = i;
     }
   }
 
@@ -60,7 +58,7 @@ testing::AssertionResult every_offset_agrees(std::string_view text, OffsetUnit u
                                              const ByteWalk& walk) {
   Offsets offsets(text, unit);
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (!is_boundary(text, i)) continue;
+    if (!unicode::is_char_boundary(text, i)) continue;
     const std::uint32_t column = offsets.column(i);
     const std::uint32_t units = offsets.of_byte(i);
     if (column != walk.column(i) || units != walk.units[i]) {
@@ -120,7 +118,7 @@ TEST(Offsets, AnyOrderGivesWhatAWalkToEachOffsetGives) {
   };
   std::vector<std::size_t> boundaries;
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (is_boundary(text, i)) boundaries.push_back(i);
+    if (unicode::is_char_boundary(text, i)) boundaries.push_back(i);
   }
   std::mt19937 random(18);
   for (int i = 0; i < 4; ++i) {

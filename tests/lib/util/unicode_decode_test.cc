@@ -71,15 +71,9 @@ std::string dump(const Decoded& d) {
 }
 
 void expect_same_as_icu(std::string_view text) {
-  const Decoded mine = decode(text, 0);
-  const Decoded icu = icu_decode(text, 0);
-  ASSERT_EQ(mine.cp, icu.cp) << hex(text);
-  ASSERT_EQ(mine.len, icu.len) << hex(text);
-  ASSERT_EQ(mine.valid, icu.valid) << hex(text);
-  const Decoded back = decode_before(text, text.size());
-  const Decoded icu_back = icu_decode_before(text, text.size());
-  ASSERT_TRUE(back.cp == icu_back.cp && back.len == icu_back.len && back.valid == icu_back.valid)
-      << hex(text) << "backwards: " << dump(back) << ", ICU " << dump(icu_back);
+  ASSERT_EQ(dump(decode(text, 0)), dump(icu_decode(text, 0))) << hex(text);
+  ASSERT_EQ(dump(decode_before(text, text.size())), dump(icu_decode_before(text, text.size())))
+      << hex(text) << "backwards";
   ASSERT_EQ(is_valid_utf8(text), icu_valid(text)) << hex(text);
 }
 
