@@ -3,23 +3,21 @@
 // itself may define.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "testing/command.h"
 
 namespace {
 
 std::set<std::string> exported_symbols() {
   const std::string command = std::string("nm -D --defined-only '") + KAVRO_SHARED_OBJECT + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string out;
-  char chunk[4096];
-  while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
+  const std::optional<std::string> out = kavro::test_support::command_output(command);
+  EXPECT_TRUE(out.has_value()) << command;
   std::set<std::string> names;
-  std::istringstream lines(out);
+  std::istringstream lines(out.value_or(""));
   for (std::string line; std::getline(lines, line);) {
     const auto space = line.rfind(' ');
     std::string name = line.substr(space == std::string::npos ? 0 : space + 1);

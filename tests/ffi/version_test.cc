@@ -2,45 +2,28 @@
 // shared object's file name and SONAME, kavro.pc and the CMake package's
 // version file. The build derives them all from the header, so a version
 // set anywhere by hand shows up here as a disagreement.
-#include <elf.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "kavro.h"
+#include "testing/command.h"
 #include "testing/files.h"
 
 namespace {
 
-template <class T>
-bool read_at(const std::string& file, std::size_t offset, T& out) {
-  if (offset > file.size() || file.size() - offset < sizeof out) return false;
-  std::memcpy(&out, file.data() + offset, sizeof out);
-  return true;
-}
-
-// The SONAME entry of a 64-bit ELF shared object: the DT_SONAME of its
-// dynamic section, an offset into the string table that section links to.
-std::string elf_soname(const std::string& file) {
-  Elf64_Ehdr header;
-  if (!read_at(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return {};
-  const auto section = [&](std::size_t index, Elf64_Shdr& out) {
-    return read_at(file, header.e_shoff + index * sizeof(Elf64_Shdr), out);
-  };
-  for (std::size_t i = 0; i < header.e_shnum; ++i) {
-    Elf64_Shdr dynamic, strings;
-    if (!section(i, dynamic) || dynamic.sh_type != SHT_DYNAMIC) continue;
-    if (!section(dynamic.sh_link, strings)) return {};
-    for (std::size_t at = dynamic.sh_offset; at < dynamic.sh_offset + dynamic.sh_size;
-         at += sizeof(Elf64_Dyn)) {
-      Elf64_Dyn entry;
-      if (!read_at(file, at, entry) || entry.d_tag == DT_NULL) break;
-      const std::size_t name = strings.sh_offset + entry.d_un.d_val;
-      if (entry.d_tag == DT_SONAME && name < file.size()) return file.c_str() + name;
-    }
-  }
-  return {};
+// The SONAME of a shared object, as readelf reads its dynamic section:
+// "... (SONAME)   Library soname: [libkavro.so.0]".
+std::string soname(const char* path) {
+  const std::string out =
+      kavro::test_support::command_output(std::string("readelf -d '") + path + "'").value_or("");
+  constexpr std::string_view kSoname = "Library soname: [";
+  const std::size_t at = out.find(kSoname);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + kSoname.size();
+  return out.substr(from, out.find(']', from) - from);
 }
 
 // What stands between `before` and `after` on the first line that starts
@@ -79,7 +62,7 @@ TEST(Version, EveryBuiltFileCarriesTheHeadersVersion) {
     std::string found, want;
   } rows[] = {
       {"shared object file", file_name(KAVRO_SHARED_OBJECT), "libkavro.so." + version},
-      {"SONAME", elf_soname(contents(KAVRO_SHARED_OBJECT)), "libkavro.so." + major},
+      {"SONAME", soname(KAVRO_SHARED_OBJECT), "libkavro.so." + major},
       {"kavro.pc", line_value(contents(KAVRO_PC_FILE), "Version: ", ""), version},
       {"kavroConfigVersion.cmake",
        line_value(contents(KAVRO_CONFIG_VERSION_FILE), "set(PACKAGE_VERSION \"", "\")"), version},
