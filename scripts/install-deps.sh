@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential binutils cmake pkg-config
-  libpcre2-dev libicu-dev
+  libpcre2-dev libre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   clang-14 libclang-rt-14-dev
