@@ -309,7 +309,11 @@ std::string genre_answer(const KavroHandle* k, std::string_view name) {
   Reader r(result);
   if (r.u8() != 1) return "nothing";
   std::string out = r.string() + ":";
-  for (std::uint32_t n = r.u32(); n > 0 && r.ok(); --n) out += " " + std::to_string(r.u8());
+  // Appended piece by piece: `" " + std::to_string(...)` inserts into a
+  // temporary, which GCC 12 at -O3 takes for an overlapping copy
+  // (-Wrestrict).
+  for (std::uint32_t n = r.u32(); n > 0 && r.ok(); --n)
+    out.append(" ").append(std::to_string(r.u8()));
   return out;
 }
 
