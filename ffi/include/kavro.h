@@ -38,7 +38,24 @@
  * the rest), handles as c_void_p, bool as c_bool, bytes arguments as
  * c_char_p with their length, and set restype and argtypes of every function
  * called: ctypes otherwise assumes an int result, which cuts handles short
- * and breaks every FfiBuf result. */
+ * and breaks every FfiBuf result.
+ *
+ * Examples. A comment line that starts with '>' is an example, which the
+ * library's tests run as written; the '>' lines of one block run on one
+ * Kavro. A line with "->" is a call and its answer: parse "R" (in book
+ * style name, or "as abbreviation", "as osis"), search "T" (the passages
+ * found, "A | B"; with "in bytes", "in chars" or "in utf16" also where each
+ * one is in that unit), search_with "T" and contradiction (with the query
+ * of the block), and build (options_build: "built", or "error" when the
+ * message is the pattern engine's own). "nothing" is none or no match, and
+ * "error: M" an error record with the message M. The lines before the
+ * first call set the Kavro up: data, merge and remove give their JSON to
+ * one KavroOptions, format a KavroFormat made by format_with_json, and
+ * context book and context heading their string; without them the Kavro is
+ * kavro_new's. A query line holds the query of the calls after it, one
+ * KavroQuery method and its argument per entry. In a quoted argument \n is
+ * a line feed, \r a carriage return, \" a quote and \u{1F600} a
+ * character. */
 #ifndef KAVRO_H
 #define KAVRO_H
 
@@ -210,10 +227,19 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  *   u32      line     the line of start, counted from 1; only a line feed
  *                     ends a line (a carriage return before it belongs to
  *                     the line it ends)
- *   u32      column   the column of start in its line, counted from 1
+ *   u32      column   where start lies in its line, counted from 1: a
+ *                     match at the start of a line is in column 1
  * start, end and column count in the offset unit of the call: bytes of the
- * UTF-8 text, characters (Unicode scalar values) or UTF-16 code units.
- * Matches come in the order of their start.
+ * UTF-8 text, characters (Unicode scalar values) or UTF-16 code units. The
+ * column is start minus the offset of its line's first character, plus 1,
+ * both in that unit, so a character of four UTF-8 bytes before the match
+ * adds 4 to it in bytes, 1 in characters and 2 in UTF-16 code units. The
+ * offsets of a Completion count the same way. Matches come in the order of
+ * their start.
+ *   > search "\n\u{1F600} John 3:16" in bytes -> John 3:16 at 6-15, line 2, column 6
+ *   > search "\n\u{1F600} John 3:16" in chars -> John 3:16 at 3-12, line 2, column 3
+ *   > search "\n\u{1F600} John 3:16" in utf16 -> John 3:16 at 4-13, line 2, column 4
+ *   > search "Read:\r\nJohn 3:16" in bytes -> John 3:16 at 7-16, line 2, column 1
  *
  * Completion, one proposal while a reference is typed:
  *   string   label        what a menu shows, e.g. "John 3:16"
@@ -321,7 +347,8 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  *              force gives no passage: parse and format_passage return
  *              none, search drops the match, complete proposes nothing for
  *              it.
- *   testament  0 old, 1 new.
+ *   testament  0 old, 1 new: the book ids 1 to 39 and 40 to 66, whatever
+ *              the data.
  *   enabled    a C bool; any non-zero byte counts as true.
  *   out        see below.
  * The JSON texts that with_config, format_with_json and the data methods
@@ -358,30 +385,116 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
 /* option<Passage>: the whole string read as OSIS ("John.3.16"), else the
  * first book name in it with the numbers after it on its line ("see John
  * 3:16-18; 4:1 and more" gives John 3:16-18; 4:1), checked against the
- * data's verse counts; none when there is none, or when the book has no string in
- * book_style. */
+ * data's verse counts; none when there is none, or when the book has no
+ * string in book_style. Text after the reference is ignored. Only the first
+ * book name is tried: when no reference starts there, the result is none,
+ * whatever follows. The passage's text is written with this Kavro's format
+ * (a KavroOptions format, or the default), with the book in book_style.
+ *
+ * Numbers. Chapters and verses are numbers from 0 to 255. In a written
+ * reference one to three digits make a number, 255 when its value is 255
+ * or more ("999" is 255); four or more digits end the reference where they
+ * stand. The reference is read from the left one piece at a time (a
+ * chapter, a verse or a range; pieces are separated by ',' or ';'), and
+ * each piece must exist in the book's verse counts (a book without verse
+ * counts takes any number). The first piece that does not exist ends the
+ * reference, and the pieces before it are the passage. That piece is cut
+ * back and kept when what does not exist is a verse written after a '.'
+ * ("John 3.40" is John 3) or a range to a number of 255 or more ("John
+ * 3:16-300" is John 3:16); the reference still ends after it. An OSIS
+ * string is not checked against the verse counts and takes numbers up to
+ * 255, leading zeros allowed; a larger number makes it no OSIS string, and
+ * it is read as written text.
+ *   > parse "John 3:16 and more" -> John 3:16
+ *   > parse "John 3:999" -> nothing
+ *   > parse "John 3:1000" -> John 3
+ *   > parse "John 3:16-300" -> John 3:16
+ *   > parse "John 3:16-40" -> nothing
+ *   > parse "John 3.40" -> John 3
+ *   > parse "John 3:16, 3:40, 4:1" -> John 3:16
+ *   > parse "John 3:16;\n4:1" -> John 3:16
+ *   > parse "Gen 51:1 and John 3:16" -> nothing
+ *   > parse "John.3.255" -> John 3:255
+ *   > parse "John.3.256" -> John 3
+ * Without verse counts every number stands:
+ *   > data {"books": [{"id": 43, "book": "John", "abbreviation": "Jn"}], "chapter_verses": {}}
+ *   > parse "John 3:999" -> John 3:255
+ *   > parse "John 3:16-300" -> John 3:16-255
+ *   > parse "John 3:1000" -> John 3
+ * The Kavro's format, the call's book style:
+ *   > format {"chapter_verse": ".", "join_adjacent": true}
+ *   > parse "1 John 3:16, 17" -> 1 John 3.16-17
+ *   > parse "1 John 3:16, 17" as abbreviation -> 1 Jn 3.16-17
+ *   > parse "1 John 3:16, 17" as osis -> 1John 3.16-17 */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* self,
                                                             const uint8_t* reference,
                                                             size_t reference_len,
                                                             uint32_t book_style) KAVRO_NOEXCEPT;
 /* list<Match>: every reference in text, offsets in unit, each passage
  * written with this Kavro's format (a KavroOptions format, or the
- * default). */
+ * default). After a book name the numbers are read as parse reads them
+ * (see "Numbers" there), up to the next book name and across single line
+ * feeds (a blank line ends them); a book name whose first piece does not
+ * exist is no match.
+ *   > search "John 3:16 and more" -> John 3:16
+ *   > search "John 3:999, Mark 1:1" -> Mark 1:1
+ *   > search "John 3:16-300 and John 3:1000" -> John 3:16 | John 3
+ *   > search "John 3:16;\n4:1 and John 3:16;\n\n4:1" -> John 3:16; 4:1 | John 3:16
+ * A name that the data mark ambiguous ("ambiguous" in kavro.md; "Is" of
+ * Isaiah in the default data) is a reference only where a verse follows
+ * its chapter after ':', or after '.' when the name is written with a full
+ * stop. parse, find_book, completion and queries do not look at the mark.
+ *   > search "Is 40 and Is 40:1, Is. 40.2, Is 40.3, Is. 40" -> Isaiah 40:1 | Isaiah 40:2 */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self,
                                                              const uint8_t* text, size_t text_len,
                                                              uint32_t unit) KAVRO_NOEXCEPT;
 /* *out: list<Match> as search gives it, only the references the query
  * keeps. A query entry naming an unknown book or genre, or a passage that
  * does not read, is a query error record: unknown book "X", unknown genre
- * "X" or could not parse the passage "X", for the first bad entry. */
+ * "X" or could not parse the passage "X". One bad entry is reported: the
+ * first in a fixed order of the query's lists, not the first one added.
+ * The lists are checked in this order: testaments, genres, books, excluded
+ * testaments, excluded genres, excluded books, then the passages of
+ * inside, any_overlap, explicit_overlap, exact_overlap and exclude_overlap;
+ * the entries of one list in the order they were added.
+ *   > query inside "Nowhere 1", book "Xyz"
+ *   > search_with "John 3:16" -> error: unknown book "Xyz"
+ *   > query exclude_overlap "Nowhere 1", inside "John 99", exclude_book "Xyz"
+ *   > search_with "John 3:16" -> error: unknown book "Xyz"
+ *   > query exclude_overlap "Nowhere 1", inside "John 99"
+ *   > search_with "John 3:16" -> error: could not parse the passage "John 99" */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(const KavroHandle* self,
                                                                   const uint8_t* text,
                                                                   size_t text_len, uint32_t unit,
                                                                   const KavroQueryHandle* query,
                                                                   FfiBuf* out) KAVRO_NOEXCEPT;
-/* *out: option<string>, a sentence saying why the query can match nothing,
- * when it is one of the impossible queries the library recognises; errors
- * as search_with. */
+/* *out: option<string>, a sentence saying why the query can match nothing;
+ * errors as search_with. Three combinations are recognised, tested in this
+ * order, and no others:
+ *   1. genres or books are included, testaments too, and no included genre
+ *      or book has a book in an included testament (what is excluded does
+ *      not count here): "no included genre or book is in the included
+ *      testaments";
+ *   2. passages are included (inside, any_overlap, explicit_overlap,
+ *      exact_overlap), and none lies in a book the query searches: "P is in
+ *      books that aren't searched" ("P1, P2 are ..."), naming them all;
+ *   3. passages are excluded too (exclude_overlap), and each included
+ *      passage in a searched book lies inside an excluded one: "P is within
+ *      the outside passages (E1, E2)", naming those included passages and
+ *      every excluded one.
+ * A searched book is one that the testaments, genres and books of the query
+ * keep; passages are named as they were added. Any other query gives none,
+ * even one that matches nothing, such as one that excludes every book and
+ * includes no passage.
+ *   > query testament 0, book "John"
+ *   > contradiction -> no included genre or book is in the included testaments
+ *   > query book "Mark", inside "John 3:16", any_overlap "Rom 1"
+ *   > contradiction -> John 3:16, Rom 1 are in books that aren't searched
+ *   > query book "John", inside "John 3:16", inside "Rom 1", exclude_overlap "John 3"
+ *   > contradiction -> John 3:16 is within the outside passages (John 3)
+ *   > query testament 1, exclude_testament 1
+ *   > contradiction -> nothing
+ *   > search_with "John 3:16" -> nothing */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_contradiction(const KavroHandle* self,
                                                                     const KavroQueryHandle* query,
                                                                     FfiBuf* out) KAVRO_NOEXCEPT;
@@ -498,12 +611,19 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_merge
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_remove_data(
     const KavroOptionsHandle* self, const uint8_t* json, size_t json_len) KAVRO_NOEXCEPT;
 /* The book of bare references (a chapter and verse without a book, such as
- * "3:16"), named as find_book takes it; it wins over a heading pattern. */
+ * "3:16"), named as find_book takes it; it wins over a heading pattern.
+ *   > context book "John"
+ *   > search "see 3:16 and Mark 1:1" -> John 3:16 | Mark 1:1
+ *
+ *   > context book "Hezekiah"
+ *   > build -> error: unknown book `Hezekiah` */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_book(
     const KavroOptionsHandle* self, const uint8_t* book, size_t book_len) KAVRO_NOEXCEPT;
 /* A heading pattern (PCRE2 syntax, matched line by line) in which every
  * "{book}" stands for any book name; bare references take the book of the
- * last heading above them, and are not read above the first. */
+ * last heading above them, and are not read above the first.
+ *   > context heading "^## {book}"
+ *   > search "3:1\n## John\nsee 3:16, 4:1\n## Acts\n\n2:1" -> John 3:16; 4:1 | Acts 2:1 */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading(
     const KavroOptionsHandle* self, const uint8_t* pattern, size_t pattern_len) KAVRO_NOEXCEPT;
 /* A copy of the format's options: how the built Kavro writes passages. */
@@ -535,7 +655,10 @@ KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_testament
     const KavroQueryHandle* self, uint32_t testament) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_exclude_testament(
     const KavroQueryHandle* self, uint32_t testament) KAVRO_NOEXCEPT;
-/* testament with 0 and with 1. */
+/* testament with 0 and with 1.
+ *   > data {"books": [{"id": 1, "book": "Alpha", "abbreviation": "A"}]}
+ *   > query new_testament
+ *   > search_with "Alpha 1:1" -> nothing */
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_old_testament(
     const KavroQueryHandle* self) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_new_testament(
