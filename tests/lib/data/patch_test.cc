@@ -121,6 +121,31 @@ TEST(BibleDataInputMerge, Books) {
   }
 }
 
+// A book found through its OSIS code alone, in any letter case: neither
+// the code nor its key form is one of the book's names.
+TEST(BibleDataInputPatch, FindsABookByItsOsisCode) {
+  const struct {
+    Op op;
+    const char* patch;
+    const char* want;  // the books after the patch, "; " between them
+  } kRows[] = {
+      // The patch's `book` also renames the book it finds.
+      {Op::Merge, R"({"books": [{"book": "xyz", "abbreviations": ["Al"]}]})",
+       "1 xyz|A|Xyz|Alpha,Al|"},
+      {Op::Merge, R"({"books": [{"abbreviation": "XYZ.", "ambiguous": ["al"]}]})",
+       "1 Alpha|XYZ.|Xyz||al"},
+      {Op::Remove, R"({"books": [{"book": "XYZ"}]})", ""},
+  };
+  for (const auto& r : kRows) {
+    BibleDataInput data;
+    data.books = BooksInput{{1, "Alpha", "A", "Xyz", {}, {}}};
+    EXPECT_EQ(apply(data, r.op, r.patch), "") << r.patch;
+    std::string books;
+    for (const Book& b : *data.books) books.append(books.empty() ? "" : "; ").append(dump(b));
+    EXPECT_EQ(books, r.want) << r.patch;
+  }
+}
+
 TEST(BibleDataInputMerge, Genres) {
   const struct {
     const char* patch;
