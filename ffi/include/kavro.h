@@ -482,10 +482,10 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(const KavroHan
  *      passage in a searched book lies inside an excluded one: "P is within
  *      the outside passages (E1, E2)", naming those included passages and
  *      every excluded one.
- * A searched book is one that the testaments, genres and books of the query
- * keep; passages are named as they were added. Any other query gives none,
- * even one that matches nothing, such as one that excludes every book and
- * includes no passage.
+ * A searched book is one that the query's testaments, genres and books,
+ * included and excluded, leave in; passages are named as they were added.
+ * Any other query gives none, even one that matches nothing, such as one
+ * that excludes every book and includes no passage.
  *   > query testament 0, book "John"
  *   > contradiction -> no included genre or book is in the included testaments
  *   > query book "Mark", inside "John 3:16", any_overlap "Rom 1"
