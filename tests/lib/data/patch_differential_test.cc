@@ -108,13 +108,13 @@ class Draw {
   // kept short, or the data would soon be gone.
   DataPatch patch(bool merge) {
     DataPatch p;
-    p.books = list(merge ? 4 : 2, [&] {
+    p.books = list(merge ? 6 : 3, [&] {
       const std::size_t f = family();
       BookPatch b;
       if (chance(40)) b.id = id(f);
       if (chance(85)) b.book = name(f);
-      if (chance(30)) b.abbreviation = name(f);
-      if (chance(20)) b.osis = name();
+      if (chance(40)) b.abbreviation = name(f);
+      if (chance(30)) b.osis = name();
       if (merge || chance(60)) b.abbreviations = list(3, [&] { return name(f); });
       if (merge || chance(30)) b.ambiguous = list(2, [&] { return name(); });
       return b;
