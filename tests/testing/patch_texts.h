@@ -28,7 +28,11 @@ std::string json_object(std::size_t n, Each each) {
 
 // The JSON string of `stem` followed by the number i, e.g. "Yo17".
 inline std::string numbered(std::string_view stem, std::size_t i) {
-  return "\"" + std::string(stem) + std::to_string(i) + "\"";
+  // Appended to one string: GCC 12 at -O3 takes `"\"" + std::string(...)`
+  // for an overlapping copy (-Wrestrict).
+  std::string out = "\"";
+  out.append(stem).append(std::to_string(i)) += '"';
+  return out;
 }
 
 // A merge patch of n book records, each giving `book` one more name: stem0,
