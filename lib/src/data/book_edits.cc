@@ -2,6 +2,7 @@
 #include "data/book_edits.h"
 
 #include <string>
+#include <utility>
 
 #include "data/books.h"
 
@@ -34,16 +35,20 @@ std::optional<std::size_t> BookEdits::find(const BookPatch& patch) const {
 
 void BookEdits::merge(std::size_t at, BookPatch p) {
   Book& target = books_[at];
-  if (p.book && key_of(*p.book) != key_of(target.book)) {
-    // The old display name stays a search name, so text that used it still
-    // finds the book.
-    ListKeys& listed = abbreviations(at);
-    unindex_name(target.book, at);
-    std::string old = std::exchange(target.book, std::move(*p.book));
-    index_name(target.book, at);
-    const std::string_view renamed[] = {target.book};
-    for (std::string& key : listed.add_unique(target.abbreviations, {std::move(old)}, renamed)) {
-      names_.add(std::move(key), at);
+  std::string& book_key = book_keys_[at];
+  if (p.book) {
+    if (std::string key = key_of(*p.book); key != book_key) {
+      // The old display name stays a search name, so text that used it
+      // still finds the book.
+      ListKeys& listed = abbreviations(at);
+      names_.remove(book_key, at);
+      names_.add(key, at);
+      book_key = std::move(key);
+      std::string old = std::exchange(target.book, std::move(*p.book));
+      for (std::string& k :
+           listed.add_unique(target.abbreviations, {std::move(old)}, {&book_key, 1})) {
+        names_.add(std::move(k), at);
+      }
     }
   }
   if (p.abbreviation) {
@@ -57,9 +62,8 @@ void BookEdits::merge(std::size_t at, BookPatch p) {
     index_name(*target.osis, at);
   }
   if (!p.abbreviations.empty()) {
-    const std::string_view name[] = {target.book};
     for (std::string& key :
-         abbreviations(at).add_unique(target.abbreviations, p.abbreviations, name)) {
+         abbreviations(at).add_unique(target.abbreviations, p.abbreviations, {&book_key, 1})) {
       names_.add(std::move(key), at);
     }
   }
@@ -99,7 +103,7 @@ void BookEdits::remove(std::size_t at) {
   const Book& b = books_[at];
   removed_[at] = true;
   ids_.erase({b.id, at});
-  unindex_name(b.book, at);
+  names_.remove(book_keys_[at], at);
   unindex_name(b.abbreviation, at);
   if (b.osis) unindex_name(*b.osis, at);
   // Through the keys: names this patch took out are no longer indexed.
@@ -127,7 +131,8 @@ ListKeys& BookEdits::ambiguous(std::size_t at) {
 void BookEdits::index_book(std::size_t at) {
   const Book& b = books_[at];
   ids_.insert({b.id, at});
-  index_name(b.book, at);
+  book_keys_.push_back(key_of(b.book));
+  names_.add(book_keys_.back(), at);
   index_name(b.abbreviation, at);
   for (const std::string& a : b.abbreviations) index_name(a, at);
   if (b.osis) index_name(*b.osis, at);

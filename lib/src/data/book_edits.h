@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -57,6 +58,10 @@ class BookEdits {
   void unindex_name(std::string_view name, std::size_t at);
 
   BooksInput& books_;
+  // The key of each book's display name, made once: a record compares it
+  // and adds names beside it, and a long name would cost its length again
+  // for every record.
+  std::vector<std::string> book_keys_;
   NameIndex names_;
   std::set<std::pair<BookId, std::size_t>> ids_;  // ids in list order
   // The lists of the books touched, keyed when first touched.

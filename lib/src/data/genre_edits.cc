@@ -15,10 +15,7 @@ std::string key_of(std::string_view name) { return Books::normalize_book_name(na
 
 GenreEdits::GenreEdits(GenresInput& genres, const Books& table)
     : genres_(genres), table_(table), removed_(genres.size(), false) {
-  for (std::size_t at = 0; at < genres_.size(); ++at) {
-    names_.add(key_of(genres_[at].title), at);
-    for (const std::string& a : genres_[at].abbreviations) names_.add(key_of(a), at);
-  }
+  for (std::size_t at = 0; at < genres_.size(); ++at) index_genre(at);
 }
 
 std::optional<std::size_t> GenreEdits::find(std::string_view title) const {
@@ -28,9 +25,8 @@ std::optional<std::size_t> GenreEdits::find(std::string_view title) const {
 void GenreEdits::merge(std::size_t at, GenrePatch p) {
   GenreInput& target = genres_[at];
   if (!p.abbreviations.empty()) {
-    const std::string_view title[] = {target.title};
-    for (std::string& key :
-         abbreviations(at).add_unique(target.abbreviations, p.abbreviations, title)) {
+    for (std::string& key : abbreviations(at).add_unique(target.abbreviations, p.abbreviations,
+                                                         {&title_keys_[at], 1})) {
       names_.add(std::move(key), at);
     }
   }
@@ -58,8 +54,7 @@ void GenreEdits::add(GenrePatch p) {
   genres_.push_back({std::move(p.title), std::move(p.abbreviations), std::move(p.books),
                      std::move(p.subcategories)});
   removed_.push_back(false);
-  names_.add(key_of(genres_[at].title), at);
-  for (const std::string& a : genres_[at].abbreviations) names_.add(key_of(a), at);
+  index_genre(at);
 }
 
 void GenreEdits::remove_values(std::size_t at, const GenrePatch& p) {
@@ -86,7 +81,7 @@ void GenreEdits::remove_values(std::size_t at, const GenrePatch& p) {
 
 void GenreEdits::remove(std::size_t at) {
   removed_[at] = true;
-  names_.remove(key_of(genres_[at].title), at);
+  names_.remove(title_keys_[at], at);
   // Through the keys: abbreviations this patch took out are no longer
   // indexed.
   for (const auto& [key, places] : abbreviations(at).keys()) names_.remove(key, at, places.size());
@@ -117,6 +112,12 @@ ListKeys& GenreEdits::abbreviations(std::size_t at) {
 
 ListKeys& GenreEdits::subcategories(std::size_t at) {
   return subcategories_.try_emplace(at, *genres_[at].subcategories).first->second;
+}
+
+void GenreEdits::index_genre(std::size_t at) {
+  title_keys_.push_back(key_of(genres_[at].title));
+  names_.add(title_keys_.back(), at);
+  for (const std::string& a : genres_[at].abbreviations) names_.add(key_of(a), at);
 }
 
 std::set<BookId>& GenreEdits::listed_books(std::size_t at) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -56,9 +57,14 @@ class GenreEdits {
   ListKeys& subcategories(std::size_t at);
   // The books that the genre's book names resolve to.
   std::set<BookId>& listed_books(std::size_t at);
+  void index_genre(std::size_t at);
 
   GenresInput& genres_;
   const Books& table_;
+  // The key of each genre's title, made once: a record adds abbreviations
+  // beside it, and a long title would cost its length again for every
+  // record.
+  std::vector<std::string> title_keys_;
   NameIndex names_;
   // The lists of the genres touched, keyed or resolved when first touched.
   std::unordered_map<std::size_t, ListKeys> abbreviations_, subcategories_;

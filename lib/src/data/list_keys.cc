@@ -16,11 +16,7 @@ ListKeys::ListKeys(const std::vector<std::string>& list) : taken_out_(list.size(
 
 std::vector<std::string> ListKeys::add_unique(std::vector<std::string>& list,
                                               const std::vector<std::string>& values,
-                                              std::span<const std::string_view> further) {
-  std::vector<std::string> further_keys;
-  further_keys.reserve(further.size());
-  for (std::string_view f : further) further_keys.push_back(Books::normalize_book_name(f));
-
+                                              std::span<const std::string> further_keys) {
   std::vector<std::string> added;
   for (const std::string& v : values) {
     std::string key = Books::normalize_book_name(v);
@@ -52,7 +48,10 @@ namespace patch {
 
 void add_unique(std::vector<std::string>& target, const std::vector<std::string>& values,
                 std::span<const std::string_view> further) {
-  ListKeys(target).add_unique(target, values, further);
+  std::vector<std::string> further_keys;
+  further_keys.reserve(further.size());
+  for (std::string_view f : further) further_keys.push_back(Books::normalize_book_name(f));
+  ListKeys(target).add_unique(target, values, further_keys);
 }
 
 }  // namespace patch

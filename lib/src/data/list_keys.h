@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kavro {
@@ -36,12 +37,12 @@ class ListKeys {
   explicit ListKeys(const std::vector<std::string>& list);
 
   // Appends each value to `list`, as written, unless its key is that of an
-  // entry listed now (values appended by this call included) or of a
-  // `further` name. Returns the keys appended, in order. `list` is the list
+  // entry listed now (values appended by this call included) or is one of
+  // `further_keys`. Returns the keys appended, in order. `list` is the list
   // these keys were made from.
   std::vector<std::string> add_unique(std::vector<std::string>& list,
                                       const std::vector<std::string>& values,
-                                      std::span<const std::string_view> further = {});
+                                      std::span<const std::string> further_keys = {});
 
   // Marks every entry of the key as taken out; returns how many there were.
   std::size_t remove(const std::string& key);

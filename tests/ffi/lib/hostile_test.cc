@@ -494,6 +494,26 @@ const struct {
      [](std::size_t n) {
        return PatchBuild{"", {genre_records(n, "Wisdom", "books", "Unknown")}, {}};
      }},
+    {"merge: each record one abbreviation of a genre whose title is 100 bytes per record",
+     [](std::size_t n) {
+       return PatchBuild{"{\"genres\": [{\"title\": \"" + std::string(100 * n, 'T') +
+                             "\", \"abbreviations\": [\"lt\"]}]}",
+                         {genre_records(n, "lt", "abbreviations", "Lt")},
+                         {}};
+     }},
+    {"merge: each record one name of a book whose name is 100 bytes per record",
+     [](std::size_t n) {
+       return PatchBuild{
+           "",
+           {"{\"books\": [{\"id\": 43, \"book\": \"" + std::string(100 * n, 'J') + "\"}]}",
+            "{\"books\": " +
+                json_list(n,
+                          [](std::size_t i) {
+                            return "{\"id\": 43, \"abbreviations\": [" + numbered("Yo", i) + "]}";
+                          }) +
+                "}"},
+           {}};
+     }},
     {"merge: verse counts naming a book, over data that hold n unknown names",
      [](std::size_t n) {
        return PatchBuild{"{\"chapter_verses\": " + verse_counts("Unknown", n) + "}",
