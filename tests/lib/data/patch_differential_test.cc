@@ -1,7 +1,8 @@
 // Data patches and genre tables against the per-record reference
-// (tests/testing/patch_reference.h): random data and random sequences of merges and
-// removes, seeded, applied by both; after every patch the data and the
-// error text must be the same, and so must the tables built from the result.
+// (tests/testing/patch_reference.h): random data and random sequences of
+// merges and removes, seeded, applied by both; after every patch the data
+// and the error text must be the same, and so must the tables built from
+// the result.
 // The names are drawn from small pools so that records collide: names equal
 // but for letter case, full stops or white space, books that share a name,
 // a display abbreviation or an OSIS code, ids given twice, names that key to
