@@ -2,6 +2,9 @@
 # Sets everything up and runs every test, each build with warnings as errors
 # (KAVRO_WERROR):
 #   - the release build (RelWithDebInfo) and its whole suite;
+#   - the quick start's build (Release, the default build type), tests
+#     included, built but not run: the build a newcomer makes, at -O3, where
+#     some warnings appear that -O2 does not show;
 #   - the install check: the C host built against an installed tree alone,
 #     through pkg-config and through find_package(kavro);
 #   - every fuzz target for a bounded time (KAVRO_FUZZ_SECONDS in all,
@@ -16,7 +19,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
-run_suite() {
+build_tree() {
   local dir=$1; shift
   mkdir -p "$dir"
   if ! { cmake -S . -B "$dir" -DKAVRO_WERROR=ON "$@" &&
@@ -25,11 +28,17 @@ run_suite() {
     echo "build failed in $dir" >&2
     return 1
   fi
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+run_suite() {
+  build_tree "$@"
+  ctest --test-dir "$1" --output-on-failure -j"$jobs"
 }
 
 echo "== release build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== quick-start build (Release, tests included)"
+build_tree build-release -DCMAKE_BUILD_TYPE=Release
 echo "== install check"
 tests/install/check.sh build
 echo "== fuzzing (every target, ${KAVRO_FUZZ_SECONDS:-180} s in all)"

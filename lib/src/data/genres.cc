@@ -31,15 +31,19 @@ Genres Genres::create(const Books& books, GenresInput input) {
   // Subcategories in one forward pass: a composite named as a subcategory
   // brings its full set only if it was expanded earlier in this pass. The
   // receiving genre is found through the record's title, so with a reused
-  // title the later genre receives.
+  // title the later genre receives. The title is looked up once per record,
+  // not once per subcategory: a long title with many subcategories would
+  // otherwise cost their product.
   for (const GenreInput& g : input) {
-    if (!g.subcategories) continue;
+    if (!g.subcategories || g.subcategories->empty()) continue;
+    Genre& own = t.genres.at(t.key_by_name.at(normalize_key(g.title)));
     for (const std::string& sub : *g.subcategories) {
       const auto from = t.key_by_name.find(normalize_key(sub));
       if (from == t.key_by_name.end()) continue;
-      const std::set<BookId> taken = t.genres.at(from->second).books;
-      const GenreKey own = t.key_by_name.at(normalize_key(g.title));
-      t.genres.at(own).books.insert(taken.begin(), taken.end());
+      // A genre that names itself gains nothing (and must not insert into
+      // the set it reads).
+      const Genre& taken = t.genres.at(from->second);
+      if (&taken != &own) own.books.insert(taken.books.begin(), taken.books.end());
     }
   }
   return t;

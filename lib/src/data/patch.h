@@ -11,12 +11,7 @@
 // Prophets" and "Minor-Prophets" are different titles to these operations).
 #pragma once
 
-#include <cstddef>
 #include <optional>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "data/inputs.h"
 #include "data/patch_json.h"
@@ -43,29 +38,5 @@ std::optional<KavroError> bible_data_input_merge(BibleDataInput& data, DataPatch
 // KavroError::InvalidData for a book or genre that is not in the data, or
 // with the error of Books::create for the book list as it was.
 std::optional<KavroError> bible_data_input_remove(BibleDataInput& data, DataPatch patch);
-
-// The record-level helpers the two operations share.
-namespace patch {
-
-// The index of the book a patch means: with an id, the first book of that id
-// (names are then not consulted); otherwise the first book any of whose names
-// (display name, display abbreviation, listed abbreviations, OSIS code) has
-// the key of the patch's display name or display abbreviation.
-std::optional<std::size_t> find_book(const BooksInput& books, const BookPatch& patch);
-
-// The index of the first genre whose title or one of whose abbreviations has
-// the key of `title`.
-std::optional<std::size_t> find_genre(const GenresInput& genres, std::string_view title);
-
-// Appends each value, as written, unless its key is that of an element now in
-// `target` (earlier values of this call included) or of a `further` name.
-void add_unique(std::vector<std::string>& target, const std::vector<std::string>& values,
-                std::span<const std::string_view> further = {});
-
-// Removes every element of `target` whose key is the key of one of `values`;
-// the rest keep their order.
-void remove_values(std::vector<std::string>& target, const std::vector<std::string>& values);
-
-}  // namespace patch
 
 }  // namespace kavro

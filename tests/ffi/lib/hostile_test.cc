@@ -20,6 +20,7 @@
 #include "kavro.h"
 #include "testing/cpu_time.h"
 #include "testing/mapped_text.h"
+#include "testing/patch_texts.h"
 #include "testing/runs.h"
 #include "util/unicode.h"
 #include "wire/passage.h"
@@ -28,7 +29,12 @@
 namespace kavro::ffi {
 namespace {
 
+using test_support::all_names_in_one_record;
 using test_support::costs_at_most;
+using test_support::json_list;
+using test_support::json_object;
+using test_support::numbered;
+using test_support::one_name_per_record;
 using test_support::run_of;
 using test_support::takes_linear_time;
 using testing::Bytes;
@@ -398,6 +404,209 @@ TEST_F(Hostile, BareReferencesInALongListFinishQuickly) {
     }
   }
   boltffi_release_class_kavro_ffi_kavro(built);
+}
+
+// Data and patches as a host that keeps its own names sends them: a record
+// per name or per genre, records that keep naming one target in a list that
+// grows with the patch, a long title with many subcategories. Each builds in
+// time linear in its size (n log n where an index is an ordered map):
+// 16,000 records cost at most 8 times what 4,000 cost, where a walk of the
+// list for every record costs 16 times.
+struct PatchBuild {
+  std::string data;  // empty: the default data
+  std::vector<std::string> merges, removes;
+};
+
+// Options with a build's data and patches set, made untimed; each build()
+// makes a Kavro and releases it.
+class PatchOptions {
+ public:
+  explicit PatchOptions(const PatchBuild& b)
+      : options_(boltffi_init_class_kavro_ffi_kavro_options_create()) {
+    if (!b.data.empty()) set(boltffi_method_class_kavro_ffi_kavro_options_data, b.data);
+    for (const std::string& m : b.merges)
+      set(boltffi_method_class_kavro_ffi_kavro_options_merge_data, m);
+    for (const std::string& r : b.removes)
+      set(boltffi_method_class_kavro_ffi_kavro_options_remove_data, r);
+  }
+  PatchOptions(const PatchOptions&) = delete;
+  PatchOptions& operator=(const PatchOptions&) = delete;
+  ~PatchOptions() { boltffi_release_class_kavro_ffi_kavro_options(options_); }
+
+  // The build's result: empty on success, else the error record.
+  std::string build() const {
+    KavroHandle* built = nullptr;
+    std::string result = take(boltffi_method_class_kavro_ffi_kavro_options_build(options_, &built));
+    boltffi_release_class_kavro_ffi_kavro(built);
+    return result;
+  }
+
+ private:
+  using Setter = KavroOptionsHandle* (*)(const KavroOptionsHandle*, const std::uint8_t*, size_t);
+  void set(Setter setter, const std::string& json) {
+    const std::string arg = wire_string(json);
+    KavroOptionsHandle* next = setter(options_, bytes(arg), arg.size());
+    boltffi_release_class_kavro_ffi_kavro_options(options_);
+    options_ = next;
+  }
+
+  KavroOptionsHandle* options_;
+};
+
+std::string verse_counts(std::string_view stem, std::size_t n) {
+  return json_object(n, [&](std::size_t i) { return numbered(stem, i) + ": [1]"; });
+}
+
+std::string genre_records(std::size_t n, std::string_view title, std::string_view field,
+                          std::string_view stem) {
+  return "{\"genres\": " +
+         json_list(n,
+                   [&](std::size_t i) {
+                     return "{\"title\": \"" + std::string(title) + "\", \"" + std::string(field) +
+                            "\": [" + numbered(stem, i) + "]}";
+                   }) +
+         "}";
+}
+
+const struct {
+  const char* name;
+  PatchBuild (*make)(std::size_t n);
+} kPatchShapes[] = {
+    {"merge: one book record per name",
+     [](std::size_t n) {
+       return PatchBuild{"", {one_name_per_record("John", "Yo", n)}, {}};
+     }},
+    {"merge: each record a new genre",
+     [](std::size_t n) {
+       return PatchBuild{
+           "",
+           {"{\"genres\": " +
+            json_list(n,
+                      [](std::size_t i) { return "{\"title\": " + numbered("Genre ", i) + "}"; }) +
+            "}"},
+           {}};
+     }},
+    {"merge: each record one abbreviation of a genre",
+     [](std::size_t n) {
+       return PatchBuild{"", {genre_records(n, "Wisdom", "abbreviations", "Wis")}, {}};
+     }},
+    {"merge: each record one book of a genre",
+     [](std::size_t n) {
+       return PatchBuild{"", {genre_records(n, "Wisdom", "books", "Unknown")}, {}};
+     }},
+    {"merge: each record one abbreviation of a genre whose title is 100 bytes per record",
+     [](std::size_t n) {
+       return PatchBuild{"{\"genres\": [{\"title\": \"" + std::string(100 * n, 'T') +
+                             "\", \"abbreviations\": [\"lt\"]}]}",
+                         {genre_records(n, "lt", "abbreviations", "Lt")},
+                         {}};
+     }},
+    {"merge: each record one name of a book whose name is 100 bytes per record",
+     [](std::size_t n) {
+       return PatchBuild{
+           "",
+           {"{\"books\": [{\"id\": 43, \"book\": \"" + std::string(100 * n, 'J') + "\"}]}",
+            "{\"books\": " +
+                json_list(n,
+                          [](std::size_t i) {
+                            return "{\"id\": 43, \"abbreviations\": [" + numbered("Yo", i) + "]}";
+                          }) +
+                "}"},
+           {}};
+     }},
+    {"merge: verse counts naming a book, over data that hold n unknown names",
+     [](std::size_t n) {
+       return PatchBuild{"{\"chapter_verses\": " + verse_counts("Unknown", n) + "}",
+                         {all_names_in_one_record("John", "Yo", n),
+                          "{\"chapter_verses\": " + verse_counts("Yo", n) + "}"},
+                         {}};
+     }},
+    {"remove: each record one name of the same book",
+     [](std::size_t n) {
+       return PatchBuild{
+           "", {all_names_in_one_record("John", "Yo", n)}, {one_name_per_record("John", "Yo", n)}};
+     }},
+    {"remove: records naming a book listed after one with n names",
+     [](std::size_t n) {
+       return PatchBuild{"",
+                         {all_names_in_one_record("Genesis", "Yo", n)},
+                         {one_name_per_record("Exodus", "Zz", n)}};
+     }},
+    {"remove: each record one abbreviation of a genre",
+     [](std::size_t n) {
+       return PatchBuild{"",
+                         {"{\"genres\": [{\"title\": \"Wisdom\", \"abbreviations\": " +
+                          json_list(n, [](std::size_t i) { return numbered("Wis", i); }) + "}]}"},
+                         {genre_records(n, "Wisdom", "abbreviations", "Wis")}};
+     }},
+    {"remove: each record one book from a genre listing n books",
+     [](std::size_t n) {
+       return PatchBuild{
+           "{\"genres\": [{\"title\": \"Long\", \"abbreviations\": [], \"books\": " +
+               json_list(n, [](std::size_t i) { return numbered("Unknown", i); }) + "}]}",
+           {},
+           {"{\"genres\": " +
+            json_list(n,
+                      [](std::size_t) {
+                        return std::string("{\"title\": \"Long\", \"books\": [\"John\"]}");
+                      }) +
+            "}"}};
+     }},
+    {"remove: whole genres",
+     [](std::size_t n) {
+       const auto genres = [&](const char* rest) {
+         return "{\"genres\": " +
+                json_list(n,
+                          [&](std::size_t i) {
+                            return "{\"title\": " + numbered("Genre ", i) + rest + "}";
+                          }) +
+                "}";
+       };
+       return PatchBuild{genres(", \"abbreviations\": []"), {}, {genres("")}};
+     }},
+    {"remove: verse counts over data that hold n unknown names",
+     [](std::size_t n) {
+       const std::string counts = "{\"chapter_verses\": " + verse_counts("Unknown", n) + "}";
+       return PatchBuild{counts, {}, {counts}};
+     }},
+    {"data: a genre title of 100 bytes per subcategory, n subcategories",
+     [](std::size_t n) {
+       const std::string names = json_list(n, [](std::size_t i) { return numbered("s", i); });
+       return PatchBuild{"{\"genres\": [{\"title\": \"" + std::string(100 * n, 'T') +
+                             "\", \"abbreviations\": " + names + ", \"subcategories\": " + names +
+                             "}]}",
+                         {},
+                         {}};
+     }},
+};
+
+TEST_F(Hostile, DataAndPatchesBuildInLinearTime) {
+  for (const auto& row : kPatchShapes) {
+    if (!kMeasured) {
+      EXPECT_EQ(PatchOptions(row.make(1'000)).build(), "") << row.name;
+      continue;
+    }
+    const PatchOptions small(row.make(4'000));
+    const PatchOptions big(row.make(16'000));
+    EXPECT_EQ(big.build(), "") << row.name;
+    EXPECT_TRUE(costs_at_most(
+        8.0, [&] { small.build(); }, [&] { big.build(); }))
+        << row.name;
+  }
+}
+
+// A host that sends its names one record each pays about what one record of
+// all of them costs: the table built from them dominates both.
+TEST_F(Hostile, OneNamePerRecordCostsWhatOneRecordOfTheNamesCosts) {
+  const std::size_t n = kMeasured ? 100'000 : 2'000;
+  const PatchOptions per_record({"", {one_name_per_record("John", "Yo", n)}, {}});
+  const PatchOptions one_record({"", {all_names_in_one_record("John", "Yo", n)}, {}});
+  EXPECT_EQ(per_record.build(), "");
+  EXPECT_EQ(one_record.build(), "");
+  if (kMeasured) {
+    EXPECT_TRUE(costs_at_most(
+        3.0, [&] { one_record.build(); }, [&] { per_record.build(); }));
+  }
 }
 
 // A text past 2^31 bytes, which no 32-bit signed position can hold, with

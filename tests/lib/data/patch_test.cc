@@ -7,6 +7,7 @@
 
 #include "data/bible_data.h"
 #include "data/default_tables.h"
+#include "data/list_keys.h"
 
 namespace kavro {
 namespace {
@@ -326,7 +327,10 @@ TEST(PatchHelpers, AddUniqueAndRemoveValues) {
   patch::add_unique(target, {"GEN.", "genesis", "Gn", "gn", " gen "}, further);
   EXPECT_EQ(target, (std::vector<std::string>{"Gen", "ge", "Gn"}));
 
-  patch::remove_values(target, {"gen.", "x"});
+  ListKeys keys(target);
+  EXPECT_EQ(keys.remove("gen"), 1u);
+  EXPECT_EQ(keys.remove("x"), 0u);
+  keys.compact(target);
   EXPECT_EQ(target, (std::vector<std::string>{"ge", "Gn"}));
 }
 
