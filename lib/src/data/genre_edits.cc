@@ -96,7 +96,9 @@ void GenreEdits::finish() {
   }
   // Each name of a list is resolved once, however many records took books
   // out of it.
-  for (const auto& [at, ids] : books_taken_out_) {
+  for (const auto& taken : books_taken_out_) {
+    const std::size_t at = taken.first;
+    const auto& ids = taken.second;
     if (removed_[at] || ids.empty()) continue;
     std::erase_if(*genres_[at].books, [&](const std::string& name) {
       const auto id = table_.search(name);
