@@ -133,9 +133,10 @@ std::optional<CharSet> posix(std::string_view name) {
   if (name == "digit") return digit();
   if (name == "graph") return graph();
   if (name == "lower") return as_of("[:Ll:]");
-  if (name == "print") return graph() | as_of("[:Zs:]");
-  // Punctuation, and the symbols below U+0100.
-  if (name == "punct") return as_of("[[:P:][[:S:]&[\\u0000-\\u00FF]]]");
+  // [:graph:], the space separators, and U+180E.
+  if (name == "print") return graph() | as_of("[:Zs:]\\u180E");
+  // Punctuation, and the symbols of ASCII.
+  if (name == "punct") return as_of("[[:P:][[:S:]&[\\u0000-\\u007F]]]");
   if (name == "space") return space();
   if (name == "upper") return as_of("[:Lu:]");
   if (name == "word") return word();
@@ -164,7 +165,7 @@ std::optional<CharSet> property(std::string_view name) {
   // its Script_Extensions; anything else is a binary property.
   if (key.size() <= 2) return property_as_of("gc", key);
   if (auto script = property_as_of("scx", key)) return script;
-  return property_as_of(key, "");
+  return property_as_of(key, "yes");
 }
 
 CharSet caseless(const CharSet& literals) {

@@ -397,20 +397,26 @@ std::optional<CharRanges> property_ranges_as_of(std::string_view property, std::
   uset_applyPropertyAlias(set.get(), property16.data(), static_cast<int32_t>(property16.size()),
                           value16.data(), static_cast<int32_t>(value16.size()), &status);
   if (U_FAILURE(status)) return std::nullopt;
-  // U+50000 lies in a plane that no version assigns: a set that holds it
-  // holds what its property gives unassigned characters (gc=Cn, the
-  // Unknown script), and so every character assigned after `version`.
-  const bool holds_unassigned = uset_contains(set.get(), 0x50000) != 0;
+  // Characters that ICU's data leave unassigned keep the values ICU gives
+  // them (a bidi class by their block, say). Those assigned after `version`
+  // take what the property gives a character in a plane that no version
+  // assigns, such as U+50000 (gc=Cn, the Unknown script, most binary
+  // properties false).
   const SetPtr assigned = assigned_by(version);
-  if (holds_unassigned) {
+  const SetPtr unassigned = value_or_abort(read_set("[:Cn:]"), "reading the unassigned characters");
+  SetPtr kept = empty_set();
+  uset_addAll(kept.get(), unassigned.get());
+  uset_retainAll(kept.get(), set.get());
+  if (uset_contains(set.get(), 0x50000) != 0) {
+    // Assigned by ICU's data, not by `version`.
     SetPtr later = empty_set();
     uset_addAll(later.get(), assigned.get());
+    uset_addAll(later.get(), unassigned.get());
     uset_complement(later.get());
-    uset_retainAll(set.get(), assigned.get());
-    uset_addAll(set.get(), later.get());
-  } else {
-    uset_retainAll(set.get(), assigned.get());
+    uset_addAll(kept.get(), later.get());
   }
+  uset_retainAll(set.get(), assigned.get());
+  uset_addAll(set.get(), kept.get());
   return ranges_of(set.get());
 }
 
