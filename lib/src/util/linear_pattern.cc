@@ -214,7 +214,7 @@ class Rewriter {
         return character(static_cast<char32_t>(x ^ 0x40));
       }
       case 'N':
-        if (p_.substr(at + 2, 3) == "{U+") return braced_number(at + 4, 16);
+        if (p_.substr(at + 2, 3) == "{U+") return braced_number(at + 2, 16, 2);
         if (in_class) break;
         return named_set(CharSet::of('\n', '\n'), true);
       case 'b':
@@ -259,21 +259,23 @@ class Rewriter {
     return e;
   }
 
-  // {digits} at `brace` in base 8 or 16, a scalar value.
-  Escape braced_number(std::size_t brace, int base) const {
+  // {digits} at `brace` in base 8 or 16, a scalar value; `skip` characters
+  // after the brace ("U+") come before the digits.
+  Escape braced_number(std::size_t brace, int base, std::size_t skip = 0) const {
     Escape e;
     e.type = Escape::Fail;
     e.message = "malformed character number";
     e.end = brace;
     if (brace >= p_.size() || p_[brace] != '{') return e;
-    std::size_t i = brace + 1;
+    const std::size_t digits = brace + 1 + skip;
+    std::size_t i = digits;
     char32_t cp = 0;
     for (; i < p_.size() && p_[i] != '}'; ++i) {
       const int v = hex_value(p_[i]);
       if (v < 0 || v >= base || cp > 0x10FFFF) return e;
       cp = cp * static_cast<char32_t>(base) + static_cast<char32_t>(v);
     }
-    if (i >= p_.size() || i == brace + 1 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (i >= p_.size() || i == digits || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       return e;
     }
     e.type = Escape::Char;
