@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "testing/cased_chars.h"
 #include "util/regex.h"
 #include "util/unicode.h"
 
@@ -19,13 +20,7 @@ namespace {
 
 // Every scalar value in order, as UTF-8.
 const std::string& all_chars() {
-  static const std::string text = [] {
-    std::string t;
-    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-      if (cp < 0xD800 || cp > 0xDFFF) unicode::append_utf8(t, cp);
-    }
-    return t;
-  }();
+  static const std::string text = test_support::text_of(CharSet::of(0, 0x10FFFF));
   return text;
 }
 
@@ -173,27 +168,11 @@ TEST(CharClasses, PropertiesMatchPcre2AtEveryCodePoint) {
   }
 }
 
-// Characters that have a case: every character with a simple case folding,
-// and its folding.
-std::string cased_chars() {
-  std::vector<CharSet::Range> ranges;
-  for (const auto& [cp, folded] : unicode::simple_foldings(regex_unicode_version())) {
-    ranges.emplace_back(cp, cp);
-    ranges.emplace_back(folded, folded);
-  }
-  const CharSet cased(std::move(ranges));
-  std::string text;
-  for (const auto& [first, last] : cased.ranges()) {
-    for (char32_t cp = first; cp <= last; ++cp) unicode::append_utf8(text, cp);
-  }
-  return text;
-}
-
 // What caseless matching adds to a class's characters: each cased
 // character alone, against every cased character; and whole ranges,
 // against every character.
 TEST(CharClasses, CaselessMatchesPcre2) {
-  const std::string cased = cased_chars();
+  const std::string cased = test_support::text_of(test_support::cased_chars());
   const CharSet in_text = pcre2_set("(?s:.)", cased);
   for (const auto& [first, last] : in_text.ranges()) {
     for (char32_t cp = first; cp <= last; ++cp) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/cased_chars.h"
 #include "util/char_set.h"
 #include "util/regex.h"
 #include "util/unicode.h"
@@ -216,16 +217,8 @@ TEST(LinearPattern, WordBoundariesRunOnPcre2) {
 // Characters with a case, outside a class, under (?i): RE2 folds them with
 // its own tables, which must pair what PCRE2's pair.
 TEST(LinearPattern, CaselessLiteralsMatchPcre2) {
-  std::vector<CharSet::Range> ranges;
-  for (const auto& [cp, folded] : unicode::simple_foldings(regex_unicode_version())) {
-    ranges.emplace_back(cp, cp);
-    ranges.emplace_back(folded, folded);
-  }
-  const CharSet cased(std::move(ranges));
-  std::string text;
-  for (const auto& [first, last] : cased.ranges()) {
-    for (char32_t cp = first; cp <= last; ++cp) unicode::append_utf8(text, cp);
-  }
+  const CharSet cased = test_support::cased_chars();
+  const std::string text = test_support::text_of(cased);
   for (const auto& [first, last] : cased.ranges()) {
     for (char32_t cp = first; cp <= last; ++cp) {
       char pattern[32];
