@@ -221,7 +221,7 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_backtracking(
   }
   // JIT is an optimisation only: where it is unavailable (or the pattern is
   // beyond it) the interpreter runs the same pattern.
-  pcre2_jit_compile(engine->code, PCRE2_JIT_COMPLETE);
+  if (options.jit) pcre2_jit_compile(engine->code, PCRE2_JIT_COMPLETE);
 
   if (options.match_limit != 0 || options.depth_limit != 0) {
     engine->match_context = pcre2_match_context_create(nullptr);
@@ -257,7 +257,11 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_linear(
     return RegexError{re2->error(), quoted == std::string_view::npos ? 0 : quoted, kind};
   }
   // RE2 has read the pattern; its word boundary would not mean PCRE2's.
-  if (rewritten->word_boundary) return compile_backtracking(pattern, options);
+  if (rewritten->word_boundary) {
+    RegexOptions interpreted = options;
+    interpreted.jit = false;
+    return compile_backtracking(pattern, interpreted);
+  }
   auto engine = std::make_unique<Engine>();
   engine->re2 = std::move(re2);
   return std::shared_ptr<const Regex>(new Regex(std::string(pattern), std::move(engine)));

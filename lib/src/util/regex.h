@@ -12,8 +12,9 @@
 //   (linear_pattern.h); look-around and back-references, which no
 //   finite automaton runs, are refused, and so is what RE2's syntax lacks.
 //   A pattern that uses \b or \B is checked the same way but then run by
-//   PCRE2 under the options' limits and budget: RE2's word boundary is
-//   ASCII only, and no rewriting gives it PCRE2's Unicode meaning.
+//   PCRE2's interpreter under the options' limits and budget: RE2's word
+//   boundary is ASCII only, and no rewriting gives it PCRE2's Unicode
+//   meaning.
 //
 // Contracts:
 // - A compiled Regex is immutable and shared as std::shared_ptr<const Regex>;
@@ -80,6 +81,10 @@ struct RegexOptions {
   bool unicode = true;
   // ^ and $ at line feeds; ^ also after a final line feed.
   bool multi_line = false;
+  // PCRE2 only: JIT-compile the pattern. The JIT of PCRE2 10.42 misses some
+  // matches its interpreter finds ((?:Gen|Ge)x*\w# on "Gen#"); the
+  // interpreter, slower, runs the patterns that come from callers.
+  bool jit = true;
   // Compile with RE2, in linear time, as described above; `unicode` is then
   // always on. The limits and the budget below serve a pattern with \b or
   // \B, which PCRE2 runs.

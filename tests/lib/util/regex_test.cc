@@ -147,6 +147,20 @@ TEST(Regex, LinearEngineRefusalsAreQuietValues) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// PCRE2 10.42's JIT misses this match, which its interpreter and RE2 find
+// (Ge, no x, then n#): patterns from callers are not JIT-compiled.
+TEST(Regex, InterpreterFindsWhatTheJitMisses) {
+  RegexOptions interpreted;
+  interpreted.jit = false;
+  RegexOptions linear;
+  linear.linear = true;
+  for (const std::string pattern : {"(?:Gen|Ge)x*\\w#", "\\b(?:Gen|Ge)x*\\w#"}) {
+    EXPECT_EQ(compile(pattern, interpreted)->find("Gen#"), (Span{0, 4})) << pattern;
+    EXPECT_EQ(compile(pattern, linear)->find("Gen#"), (Span{0, 4})) << pattern;
+  }
+  EXPECT_EQ(compile("(?:Gen|Ge)x*\\w#")->find("Gen#"), std::nullopt);  // the JIT's miss
+}
+
 TEST(Regex, CompileErrorsAreValues) {
   for (const char* bad : {"(", "(?<a>x)(?<a>y)", "a{2,1}", "\\C", "\xFF"}) {
     const auto r = Regex::compile(bad);
