@@ -25,8 +25,10 @@ const std::string& all_chars() {
 }
 
 // The characters of `text` that PCRE2 matches with `item`, a pattern that
-// matches one character. `text` holds characters in ascending order.
-CharSet pcre2_set(const std::string& item, const std::string& text = all_chars()) {
+// matches one character. `text` holds the characters of `held` in
+// ascending order, or every character.
+CharSet pcre2_set(const std::string& item, const std::string& text = all_chars(),
+                  const CharSet* held = nullptr) {
   auto re = Regex::compile("(?:" + item + ")+");
   EXPECT_TRUE(re.ok()) << item;
   if (!re.ok()) return {};
@@ -35,17 +37,10 @@ CharSet pcre2_set(const std::string& item, const std::string& text = all_chars()
     runs.emplace_back(unicode::decode(text, run.start).cp,
                       unicode::decode_before(text, run.end).cp);
   }
-  if (&text == &all_chars()) return CharSet(std::move(runs));
-  // A run of `text` skips the characters it does not hold: keep those of
-  // the runs that it holds.
-  std::vector<CharSet::Range> held;
-  for (std::size_t at = 0; at < text.size();) {
-    const unicode::Decoded d = unicode::decode(text, at);
-    held.emplace_back(d.cp, d.cp);
-    at += d.len;
-  }
-  return (CharSet(std::move(runs)).complement() | CharSet(std::move(held)).complement())
-      .complement();
+  const CharSet matched(std::move(runs));
+  if (!held) return matched;
+  // A run of `text` skips the characters it does not hold.
+  return (matched.complement() | held->complement()).complement();
 }
 
 // The characters in one set and not the other, a few ranges each; empty
@@ -172,13 +167,15 @@ TEST(CharClasses, PropertiesMatchPcre2AtEveryCodePoint) {
 // character alone, against every cased character; and whole ranges,
 // against every character.
 TEST(CharClasses, CaselessMatchesPcre2) {
-  const std::string cased = test_support::text_of(test_support::cased_chars());
-  const CharSet in_text = pcre2_set("(?s:.)", cased);
-  for (const auto& [first, last] : in_text.ranges()) {
+  const CharSet cased_set = test_support::cased_chars();
+  const std::string cased = test_support::text_of(cased_set);
+  for (const auto& [first, last] : cased_set.ranges()) {
     for (char32_t cp = first; cp <= last; ++cp) {
       char item[32];
       std::snprintf(item, sizeof item, "(?i)[\\x{%X}]", static_cast<unsigned>(cp));
-      ASSERT_EQ(difference(char_classes::caseless(CharSet::of(cp, cp)), pcre2_set(item, cased)), "")
+      ASSERT_EQ(difference(char_classes::caseless(CharSet::of(cp, cp)),
+                           pcre2_set(item, cased, &cased_set)),
+                "")
           << item;
     }
   }
