@@ -50,7 +50,7 @@ constexpr std::uint32_t kFirstAttemptLimit = 16;
 // RE2 parses a pattern into a tree, and its simplifier walks that tree with
 // a budget of a million visits; past it, it writes to standard error, which
 // the library never does. A pattern of this many items (linear_pattern.h)
-// stays well within: the heading pattern of 16,500 names has about 250,000.
+// stays well within: the heading pattern of 16,500 names has about 225,000.
 constexpr std::size_t kMaxLinearItems = 400'000;
 
 // RE2's memory budget for one pattern: its compiled programs and the caches
