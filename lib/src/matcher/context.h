@@ -4,12 +4,14 @@
 // reference pattern and the search for bare references.
 //
 // A context is immutable; copies share the compiled heading pattern. Heading
-// patterns come from callers and meet any text, so RE2 runs them, in time
-// linear in the text and without limits (util/regex.h). A template with \b
-// or \B is the exception: RE2's word boundary is ASCII only, so PCRE2 runs
-// it, under match and depth limits and a step budget; one that hits them
-// ends its scan as if no further heading existed. No pattern can hang a
-// search.
+// patterns come from callers and meet any text, so RE2 runs them: each
+// search for the next heading takes time linear in the text it reads, and
+// no limit ends a scan early (util/regex.h). A template whose preferred
+// alternative runs on past a shorter match ({book}(?:.*x)?) reads the rest
+// of a line again for each match on it. A template with \b or \B is the
+// exception: RE2's word boundary is ASCII only, so PCRE2 runs it, under
+// match and depth limits and a step budget; one that hits them ends its
+// scan as if no further heading existed. No pattern can hang a search.
 #pragma once
 
 #include <cstddef>

@@ -30,6 +30,11 @@
 //   syntax: after a match ending at e the next search starts at e, and an
 //   empty match that starts where the previous match ended is skipped by
 //   moving on one character. An empty pattern therefore cannot hang a scan.
+//   A search may read past its match, to rule out an alternative that
+//   comes first; the next search reads that part again. With RE2 each
+//   search is linear in what it reads, so a scan costs the text times the
+//   matches whose alternatives run on so (a(?:.*x)? over a line of a's),
+//   and the text alone for the rest.
 // - A PCRE2 search that hits the match or depth limit (or any other engine
 //   failure) ends the scan as if no further match existed. RE2 has no
 //   limits to hit.
