@@ -67,6 +67,7 @@ Result<BookContext, RegexError> BookContext::headings(std::string_view alternati
                                                       std::string_view heading_template) {
   RegexOptions backtracking;
   backtracking.multi_line = true;
+  backtracking.jit = false;  // compiled to be checked, never run
   if (auto checked = Regex::compile(substitute(heading_template, kOneNameGroup), backtracking);
       !checked) {
     return Failure{std::move(checked).error()};
