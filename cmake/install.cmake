@@ -9,7 +9,7 @@
 #   <libdir>/cmake/kavro/  kavroConfig.cmake, its version file and the
 #       exported target kavro::kavro
 #
-# The core and PCRE2 and ICU are linked into the shared object, so neither
+# The core and PCRE2, RE2 and ICU are linked into the shared object, so neither
 # the pkg-config file nor the CMake package names a dependency: a host
 # compiles against kavro.h and links -lkavro, nothing more. Both files find
 # the installed tree relative to themselves, so `cmake --install --prefix`

@@ -2,8 +2,9 @@
 // with a fixed book (any id, known or not) and with a caller's heading
 // pattern. The first byte picks the mode; for headings the pattern is the
 // text up to the first line feed, and the rest is searched. A pattern that
-// does not compile is a value. Hits are in order, never overlap, lie on
-// character boundaries of the text and carry the line of their start.
+// does not compile is a value, on either engine. Hits are in order, never
+// overlap, lie on character boundaries of the text and carry the line of
+// their start.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "matcher/bible_matcher.h"
 #include "matcher/context.h"
 #include "matcher/matches.h"
+#include "util/regex.h"
 #include "util/unicode.h"
 
 namespace {
@@ -55,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view heading = text.substr(0, line_end);
       if (heading.size() > 256) return 0;  // long patterns only slow the search down
       text.remove_prefix(std::min(line_end + 1, text.size()));
+      // The rewriting for RE2 takes any pattern, not only those PCRE2
+      // accepts (which are all that headings hands it): a value, no crash.
+      kavro::RegexOptions linear;
+      linear.linear = true;
+      (void)kavro::Regex::compile(heading, linear);
       const auto context =
           kavro::BookContext::headings(kPlain.data().books.regexes.alternation, heading);
       if (!context) return 0;

@@ -12,9 +12,9 @@ namespace kavro {
 
 namespace {
 
-// Limits for caller heading patterns. The match limit bounds one match
-// attempt; patterns built to backtrack stop there instead of running for
-// hours.
+// Limits for the heading patterns that PCRE2 runs (those with \b or \B).
+// The match limit bounds one match attempt; patterns built to backtrack
+// stop there instead of running for hours.
 constexpr std::uint32_t kHeadingMatchLimit = 5'000'000;
 constexpr std::uint32_t kHeadingDepthLimit = 10'000;
 
@@ -28,17 +28,15 @@ constexpr std::uint64_t kHeadingBudgetPerByte = 64;
 
 constexpr std::string_view kBookPlaceholder = "{book}";
 
-}  // namespace
+// Stand-ins for the name group while a template is checked: for PCRE2, a
+// group named `book` over one name; for the rewriting, a capture group as
+// long as the placeholder, so that the byte offsets it reports are the
+// template's.
+constexpr std::string_view kOneNameGroup = "(?<book>(?i:x))";
+constexpr std::string_view kSameLengthGroup = "(book)";
+static_assert(kSameLengthGroup.size() == kBookPlaceholder.size());
 
-const Regex& bare_reference_regex() {
-  static const std::shared_ptr<const Regex> regex = value_or_abort(
-      Regex::compile(detail::bare_reference_pattern()), "compiling the bare-reference pattern");
-  return *regex;
-}
-
-Result<BookContext, RegexError> BookContext::headings(std::string_view alternation,
-                                                      std::string_view heading_template) {
-  const std::string group = "(?<book>(?i:" + std::string(alternation) + "))";
+std::string substitute(std::string_view heading_template, std::string_view group) {
   std::string pattern;
   std::size_t pos = 0;
   while (true) {
@@ -49,13 +47,42 @@ Result<BookContext, RegexError> BookContext::headings(std::string_view alternati
     pos = hit + kBookPlaceholder.size();
   }
   pattern.append(heading_template.substr(pos));
+  return pattern;
+}
 
+}  // namespace
+
+const Regex& bare_reference_regex() {
+  static const std::shared_ptr<const Regex> regex = value_or_abort(
+      Regex::compile(detail::bare_reference_pattern()), "compiling the bare-reference pattern");
+  return *regex;
+}
+
+std::string BookContext::heading_pattern(std::string_view alternation,
+                                         std::string_view heading_template) {
+  return substitute(heading_template, "(?<book>(?i:" + std::string(alternation) + "))");
+}
+
+Result<BookContext, RegexError> BookContext::headings(std::string_view alternation,
+                                                      std::string_view heading_template) {
+  RegexOptions backtracking;
+  backtracking.multi_line = true;
+  backtracking.jit = false;  // compiled to be checked, never run
+  if (auto checked = Regex::compile(substitute(heading_template, kOneNameGroup), backtracking);
+      !checked) {
+    return Failure{std::move(checked).error()};
+  }
   RegexOptions options;
   options.multi_line = true;
+  options.linear = true;
   options.match_limit = kHeadingMatchLimit;
   options.depth_limit = kHeadingDepthLimit;
   options.budgeted = true;
-  auto compiled = Regex::compile(pattern, options);
+  if (auto checked = Regex::compile(substitute(heading_template, kSameLengthGroup), options);
+      !checked) {
+    return Failure{std::move(checked).error()};
+  }
+  auto compiled = Regex::compile(heading_pattern(alternation, heading_template), options);
   if (!compiled) return Failure{std::move(compiled).error()};
   return BookContext{Headings{*std::move(compiled)}};
 }

@@ -4,14 +4,20 @@
 // reference pattern and the search for bare references.
 //
 // A context is immutable; copies share the compiled heading pattern. Heading
-// patterns come from callers, so they run under match and depth limits: a
-// pattern that hits a limit ends its scan as if no further heading existed,
-// and no pattern can hang a search.
+// patterns come from callers and meet any text, so RE2 runs them: each
+// search for the next heading takes time linear in the text it reads, and
+// no limit ends a scan early (util/regex.h). A template whose preferred
+// alternative runs on past a shorter match ({book}(?:.*x)?) reads the rest
+// of a line again for each match on it. A template with \b or \B is the
+// exception: RE2's word boundary is ASCII only, so PCRE2 runs it, under
+// match and depth limits and a step budget; one that hits them ends its
+// scan as if no further heading existed. No pattern can hang a search.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -53,10 +59,19 @@ struct BookContext {
 
   std::variant<Headings, Book> value;
 
-  // Every "{book}" of the template becomes a case-insensitive group named
-  // `book` over the name alternation; the result is compiled in multi-line
-  // mode (PCRE2 syntax). A template with "{book}" twice fails as a duplicate
-  // group name. The compiler's error is returned unchanged.
+  // The heading pattern of a template: every "{book}" becomes a
+  // case-insensitive group named `book` over the name alternation.
+  static std::string heading_pattern(std::string_view alternation,
+                                     std::string_view heading_template);
+
+  // The heading pattern compiled in multi-line mode. The template is first
+  // compiled with one name standing in for the alternation, so that its
+  // faults are found whatever the size of the table, and named by byte
+  // offsets in the template: as PCRE2 reads it (a template with "{book}"
+  // twice fails as a duplicate group name), then as rewritten for RE2
+  // (look-around and back-references are refused). A table too large for
+  // the heading pattern fails last. The compiler's error is returned
+  // unchanged.
   static Result<BookContext, RegexError> headings(std::string_view alternation,
                                                   std::string_view heading_template);
   static BookContext book(BookId id) { return BookContext{Book{id}}; }

@@ -1,23 +1,30 @@
-// The PCRE2 side of Regex: compiling with the library's options, JIT with
-// interpreter fallback, and the one loop that walks all matches of a text.
+// Regex over its two engines: compiling with the library's options (PCRE2
+// with JIT and interpreter fallback; RE2 over the rewritten pattern, within
+// a memory budget), and the one loop that walks all matches of a text.
 #include "util/regex.h"
 
 #include <pcre2.h>
+#include <re2/re2.h>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "util/linear_pattern.h"
 #include "util/unicode.h"
 
 namespace kavro {
 
 struct Regex::Engine {
+  // PCRE2: the compiled code.
   pcre2_code* code = nullptr;
   // Carries the caller's limits; read-only while matching, so shared.
   pcre2_match_context* match_context = nullptr;
   // The limit of one attempt: the caller's, else the engine's default.
   std::uint32_t match_limit = 0;
   bool budgeted = false;
+  // RE2, for a pattern compiled with `linear` (no PCRE2 objects then).
+  std::unique_ptr<const re2::RE2> re2;
 
   Engine() = default;
   Engine(const Engine&) = delete;
@@ -40,6 +47,23 @@ constexpr std::uint32_t kAttemptCalloutNumber = 255;
 // people write for headings, which never backtrack much.
 constexpr std::uint32_t kFirstAttemptLimit = 16;
 
+// RE2 parses a pattern into a tree, and its simplifier walks that tree with
+// a budget of a million visits; past it, it writes to standard error, which
+// the library never does. A pattern of this many items (linear_pattern.h)
+// stays well within: the heading pattern of 16,500 names has about 225,000.
+constexpr std::size_t kMaxLinearItems = 400'000;
+
+// RE2's memory budget for one pattern: its compiled programs and the caches
+// of its automata, which grow with the text searched and are flushed when
+// full. Its automata start only when the budget holds twenty of their
+// largest states, and a state can be as large as the program; below that
+// it searches more slowly (still in linear time). So the budget grows with
+// the pattern: 2 KiB an item keeps the automata of the heading pattern of
+// 16,500 names running, within RE2's default and 1 GiB.
+constexpr std::int64_t kLinearMemoryPerItem = std::int64_t{2} << 10;
+constexpr std::int64_t kLinearMemoryMin = std::int64_t{8} << 20;
+constexpr std::int64_t kLinearMemoryMax = std::int64_t{1} << 30;
+
 struct CompileContext {
   pcre2_compile_context* ptr = pcre2_compile_context_create(nullptr);
   ~CompileContext() { pcre2_compile_context_free(ptr); }
@@ -53,6 +77,11 @@ struct MatchData {
   MatchData& operator=(const MatchData&) = delete;
   ~MatchData() { pcre2_match_data_free(ptr); }
 };
+
+Span span_of(pcre2_match_data* md) {
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+  return {ov[0], ov[1]};
+}
 
 std::string error_text(int code) {
   PCRE2_UCHAR buf[256];
@@ -105,6 +134,15 @@ Captures::NameTable read_names(const pcre2_code* code) {
 
 Regex::Regex(std::string pattern, std::unique_ptr<Engine> engine)
     : pattern_(std::move(pattern)), engine_(std::move(engine)) {
+  if (engine_->re2) {
+    group_count_ = static_cast<std::size_t>(engine_->re2->NumberOfCapturingGroups());
+    Captures::NameTable names;
+    for (const auto& [name, number] : engine_->re2->NamedCapturingGroups()) {
+      names.emplace(name, static_cast<std::size_t>(number));
+    }
+    names_ = std::make_shared<const Captures::NameTable>(std::move(names));
+    return;
+  }
   std::uint32_t captures = 0;
   pcre2_pattern_info(engine_->code, PCRE2_INFO_CAPTURECOUNT, &captures);
   group_count_ = captures;
@@ -146,6 +184,11 @@ int charge_attempt(pcre2_callout_block* block, void* data) {
 
 Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view pattern,
                                                                 const RegexOptions& options) {
+  return options.linear ? compile_linear(pattern, options) : compile_backtracking(pattern, options);
+}
+
+Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_backtracking(
+    std::string_view pattern, const RegexOptions& options) {
   CompileContext context;
   if (!context.ptr) throw std::bad_alloc();
   pcre2_set_newline(context.ptr, PCRE2_NEWLINE_LF);
@@ -154,7 +197,7 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view
   // also the place before a final line feed. \C could split a character and
   // break every offset promise, so it is refused.
   std::uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
-  if (options.unicode) flags |= PCRE2_UCP;
+  if (options.unicode || options.linear) flags |= PCRE2_UCP;
   if (options.multi_line) flags |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
 
   int code = 0;
@@ -167,7 +210,9 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view
   if (!engine->code) {
     if (code == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
     const std::size_t at = static_cast<std::size_t>(offset);
-    return RegexError{error_text(code), at > prefix.size() ? at - prefix.size() : 0};
+    const RegexError::Kind kind = code == PCRE2_ERROR_PATTERN_TOO_LARGE ? RegexError::Kind::TooLarge
+                                                                        : RegexError::Kind::Syntax;
+    return RegexError{error_text(code), at > prefix.size() ? at - prefix.size() : 0, kind};
   }
   engine->budgeted = options.budgeted;
   engine->match_limit = options.match_limit;
@@ -176,7 +221,7 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view
   }
   // JIT is an optimisation only: where it is unavailable (or the pattern is
   // beyond it) the interpreter runs the same pattern.
-  pcre2_jit_compile(engine->code, PCRE2_JIT_COMPLETE);
+  if (options.jit) pcre2_jit_compile(engine->code, PCRE2_JIT_COMPLETE);
 
   if (options.match_limit != 0 || options.depth_limit != 0) {
     engine->match_context = pcre2_match_context_create(nullptr);
@@ -187,11 +232,99 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view
   return std::shared_ptr<const Regex>(new Regex(std::string(pattern), std::move(engine)));
 }
 
-// The one match loop. `visit(md)` sees each match in the match data and
-// returns whether to go on.
+Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_linear(
+    std::string_view pattern, const RegexOptions& options) {
+  auto rewritten = to_linear_pattern(pattern);
+  if (!rewritten) return Failure{std::move(rewritten).error()};
+  if (rewritten->items > kMaxLinearItems) {
+    return RegexError{"regular expression is too large: " + std::to_string(rewritten->items) +
+                          " items, at most " + std::to_string(kMaxLinearItems),
+                      0, RegexError::Kind::TooLarge};
+  }
+  re2::RE2::Options re2_options;
+  re2_options.set_log_errors(false);  // the library writes no log
+  re2_options.set_max_mem(
+      std::clamp(static_cast<std::int64_t>(rewritten->items) * kLinearMemoryPerItem,
+                 kLinearMemoryMin, kLinearMemoryMax));
+  const std::string text = (options.multi_line ? "(?m)" : "") + rewritten->text;
+  auto re2 = std::make_unique<const re2::RE2>(text, re2_options);
+  if (!re2->ok()) {
+    const std::size_t quoted =
+        re2->error_arg().empty() ? std::string_view::npos : pattern.find(re2->error_arg());
+    const RegexError::Kind kind = re2->error_code() == re2::RE2::ErrorPatternTooLarge
+                                      ? RegexError::Kind::TooLarge
+                                      : RegexError::Kind::Syntax;
+    return RegexError{re2->error(), quoted == std::string_view::npos ? 0 : quoted, kind};
+  }
+  // RE2 has read the pattern; its word boundary would not mean PCRE2's.
+  if (rewritten->word_boundary) {
+    RegexOptions interpreted = options;
+    interpreted.jit = false;
+    return compile_backtracking(pattern, interpreted);
+  }
+  auto engine = std::make_unique<Engine>();
+  engine->re2 = std::move(re2);
+  return std::shared_ptr<const Regex>(new Regex(std::string(pattern), std::move(engine)));
+}
+
+bool Regex::linear() const { return engine_->re2 != nullptr; }
+
+namespace {
+
+// The iteration rule, written once for both engines. `search(from)` is the
+// leftmost match starting at or after `from` (none ends the scan); `visit`
+// sees each match taken and returns whether to go on.
+template <class Search, class Visit>
+void iterate(std::string_view text, Search&& search, Visit&& visit) {
+  std::size_t pos = 0;
+  bool have_last = false;
+  std::size_t last_end = 0;
+  while (pos <= text.size()) {
+    const std::optional<Span> match = search(pos);
+    if (!match) return;
+    if (match->start == match->end && have_last && match->start == last_end) {
+      if (pos >= text.size()) return;
+      pos += char_len(static_cast<unsigned char>(text[pos]));
+      continue;
+    }
+    if (!visit(*match)) return;
+    have_last = true;
+    last_end = match->end;
+    pos = match->end;
+  }
+}
+
+}  // namespace
+
+// `visit(match, group)` sees each match, where group(i) is the i-th group
+// (i below `groups`) or none, and returns whether to go on.
 template <class Visit>
-void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, Visit&& visit) const {
+void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t groups,
+                 Visit&& visit) const {
   if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return;
+  if (engine_->re2) {
+    // RE2 wants a subject even when the text is empty.
+    const char* base = text.data() ? text.data() : "";
+    const re2::StringPiece subject(base, text.size());
+    std::vector<re2::StringPiece> found(std::max<std::size_t>(groups, 1));
+    const auto group = [&](std::size_t i) -> std::optional<Span> {
+      if (found[i].data() == nullptr) return std::nullopt;
+      const auto start = static_cast<std::size_t>(found[i].data() - base);
+      return Span{start, start + found[i].size()};
+    };
+    iterate(
+        text,
+        [&](std::size_t from) -> std::optional<Span> {
+          if (!engine_->re2->Match(subject, from, text.size(), re2::RE2::UNANCHORED, found.data(),
+                                   static_cast<int>(found.size()))) {
+            return std::nullopt;
+          }
+          return group(0);
+        },
+        [&](const Span& match) { return visit(match, group); });
+    return;
+  }
+
   MatchData md(engine_->code);
   if (!md.ptr) throw std::bad_alloc();
   const pcre2_match_context* limits = engine_->match_context;
@@ -204,49 +337,44 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, Visit&& visit
     limits = budget->context;
   }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
-  std::size_t pos = 0;
-  bool have_last = false;
-  std::size_t last_end = 0;
-  while (pos <= text.size()) {
-    const int rc = match_once(engine_->code, limits, text, pos, md);
-    // A budgeted attempt that hit its small limit is searched again from the
-    // same place with a larger one: the attempts before it, which failed
-    // within the limit, fail again, so the result is that of one search.
-    if (budget && rc == PCRE2_ERROR_MATCHLIMIT && budget->attempt_limit < engine_->match_limit) {
-      const std::uint64_t larger = std::uint64_t{budget->attempt_limit} * 16;
-      budget->set_limit(
-          static_cast<std::uint32_t>(std::min<std::uint64_t>(larger, engine_->match_limit)));
-      continue;
-    }
-    // Any failure (no match, a limit hit, a spent budget, an engine error)
-    // ends the scan.
-    if (rc <= 0) return;
-    const std::size_t start = ov[0], end = ov[1];
-    // \K can report a start after the end; no such match is meaningful here.
-    if (start > end) return;
-    if (start == end && have_last && start == last_end) {
-      if (pos >= text.size()) return;
-      pos += char_len(static_cast<unsigned char>(text[pos]));
-      continue;
-    }
-    if (!visit(md)) return;
-    if (budget) budget->set_limit(std::min(kFirstAttemptLimit, engine_->match_limit));
-    have_last = true;
-    last_end = end;
-    pos = end;
-  }
+  const std::uint32_t pairs = pcre2_get_ovector_count(md.ptr);
+  const auto group = [&](std::size_t i) -> std::optional<Span> {
+    if (i >= pairs || ov[2 * i] == PCRE2_UNSET || ov[2 * i] > ov[2 * i + 1]) return std::nullopt;
+    return Span{ov[2 * i], ov[2 * i + 1]};
+  };
+  iterate(
+      text,
+      [&](std::size_t from) -> std::optional<Span> {
+        while (true) {
+          const int rc = match_once(engine_->code, limits, text, from, md);
+          // A budgeted attempt that hit its small limit is searched again
+          // from the same place with a larger one: the attempts before it,
+          // which failed within the limit, fail again, so the result is
+          // that of one search.
+          if (budget && rc == PCRE2_ERROR_MATCHLIMIT &&
+              budget->attempt_limit < engine_->match_limit) {
+            const std::uint64_t larger = std::uint64_t{budget->attempt_limit} * 16;
+            budget->set_limit(
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(larger, engine_->match_limit)));
+            continue;
+          }
+          // Any failure (no match, a limit hit, a spent budget, an engine
+          // error) ends the scan; so does a match that \K makes start after
+          // its end, which means nothing here.
+          if (rc <= 0 || ov[0] > ov[1]) return std::nullopt;
+          return Span{ov[0], ov[1]};
+        }
+      },
+      [&](const Span& match) {
+        if (!visit(match, group)) return false;
+        if (budget) budget->set_limit(std::min(kFirstAttemptLimit, engine_->match_limit));
+        return true;
+      });
 }
-
-namespace {
-Span span_of(pcre2_match_data* md) {
-  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
-  return {ov[0], ov[1]};
-}
-}  // namespace
 
 void Regex::for_each_match(std::string_view text, Utf8 utf8,
                            const std::function<bool(const Span&)>& visit) const {
-  scan(text, utf8, nullptr, [&](MatchData& md) { return visit(span_of(md.ptr)); });
+  scan(text, utf8, nullptr, 1, [&](const Span& match, const auto&) { return visit(match); });
 }
 
 void Regex::for_each_captures(std::string_view text, Utf8 utf8,
@@ -266,19 +394,11 @@ void Regex::for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t st
 
 void Regex::scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
                           const std::function<bool(const Captures&)>& visit) const {
-  scan(text, utf8, budget, [&](MatchData& md) {
+  scan(text, utf8, budget, group_count_ + 1, [&](const Span&, const auto& group) {
     Captures c;
     c.names_ = names_;
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
-    const std::uint32_t pairs = pcre2_get_ovector_count(md.ptr);
     c.groups_.reserve(group_count_ + 1);
-    for (std::size_t i = 0; i <= group_count_; ++i) {
-      if (i < pairs && ov[2 * i] != PCRE2_UNSET && ov[2 * i] <= ov[2 * i + 1]) {
-        c.groups_.push_back(Span{ov[2 * i], ov[2 * i + 1]});
-      } else {
-        c.groups_.push_back(std::nullopt);
-      }
-    }
+    for (std::size_t i = 0; i <= group_count_; ++i) c.groups_.push_back(group(i));
     return visit(c);
   });
 }
@@ -286,6 +406,16 @@ void Regex::scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
 std::optional<Span> Regex::find(std::string_view text, Utf8 utf8, std::size_t from) const {
   if (from > text.size() || !unicode::is_char_boundary(text, from)) return std::nullopt;
   if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return std::nullopt;
+  if (engine_->re2) {
+    const char* base = text.data() ? text.data() : "";
+    re2::StringPiece found;
+    if (!engine_->re2->Match(re2::StringPiece(base, text.size()), from, text.size(),
+                             re2::RE2::UNANCHORED, &found, 1)) {
+      return std::nullopt;
+    }
+    const auto start = static_cast<std::size_t>(found.data() - base);
+    return Span{start, start + found.size()};
+  }
   MatchData md(engine_->code);
   if (!md.ptr) throw std::bad_alloc();
   if (match_once(engine_->code, engine_->match_context, text, from, md) <= 0) return std::nullopt;
@@ -340,7 +470,8 @@ unicode::Version regex_unicode_version() {
     const char* p = text;
     for (; *p >= '0' && *p <= '9'; ++p) v.major = v.major * 10 + static_cast<unsigned>(*p - '0');
     if (*p == '.') {
-      for (++p; *p >= '0' && *p <= '9'; ++p) v.minor = v.minor * 10 + static_cast<unsigned>(*p - '0');
+      for (++p; *p >= '0' && *p <= '9'; ++p)
+        v.minor = v.minor * 10 + static_cast<unsigned>(*p - '0');
     }
     return v;
   }();

@@ -1,6 +1,20 @@
-// Regex: the library's one door to the regular-expression engine (PCRE2,
-// 8-bit, JIT). Options, limits, the UTF-8 policy and the find-all loop are
-// decided here once; only regex.cc sees pcre2.h.
+// Regex: the library's one door to the regular-expression engines. Options,
+// limits, the UTF-8 policy and the find-all loop are decided here once; only
+// regex.cc sees pcre2.h and re2/re2.h.
+//
+// Patterns are written in one syntax, PCRE2's (read with UTF, and with UCP
+// for Unicode \d \w \s). Two engines run them:
+// - PCRE2 (8-bit, JIT), a backtracking engine: the fixed patterns, and
+//   every pattern compiled without `linear`.
+// - RE2, a finite-automaton engine whose searches take time linear in the
+//   text, for patterns compiled with `linear` (those that callers write).
+//   The pattern is rewritten into RE2's syntax with the same meaning
+//   (linear_pattern.h); look-around and back-references, which no
+//   finite automaton runs, are refused, and so is what RE2's syntax lacks.
+//   A pattern that uses \b or \B is checked the same way but then run by
+//   PCRE2's interpreter under the options' limits and budget: RE2's word
+//   boundary is ASCII only, and no rewriting gives it PCRE2's Unicode
+//   meaning.
 //
 // Contracts:
 // - A compiled Regex is immutable and shared as std::shared_ptr<const Regex>;
@@ -16,8 +30,14 @@
 //   syntax: after a match ending at e the next search starts at e, and an
 //   empty match that starts where the previous match ended is skipped by
 //   moving on one character. An empty pattern therefore cannot hang a scan.
-// - A search that hits the match or depth limit (or any other engine
-//   failure) ends the scan as if no further match existed.
+//   A search may read past its match, to rule out an alternative that
+//   comes first; the next search reads that part again. With RE2 each
+//   search is linear in what it reads, so a scan costs the text times the
+//   matches whose alternatives run on so (a(?:.*x)? over a line of a's),
+//   and the text alone for the rest.
+// - A PCRE2 search that hits the match or depth limit (or any other engine
+//   failure) ends the scan as if no further match existed. RE2 has no
+//   limits to hit.
 // - The match limit bounds one match attempt (one start position). A scan
 //   over a long text can also be given a step budget for all its attempts
 //   together (patterns compiled with `budgeted`), so that a pattern that
@@ -66,6 +86,14 @@ struct RegexOptions {
   bool unicode = true;
   // ^ and $ at line feeds; ^ also after a final line feed.
   bool multi_line = false;
+  // PCRE2 only: JIT-compile the pattern. The JIT of PCRE2 10.42 misses some
+  // matches its interpreter finds ((?:Gen|Ge)x*\w# on "Gen#"); the
+  // interpreter, slower, runs the patterns that come from callers.
+  bool jit = true;
+  // Compile with RE2, in linear time, as described above; `unicode` is then
+  // always on. The limits and the budget below serve a pattern with \b or
+  // \B, which PCRE2 runs.
+  bool linear = false;
   // Limits for patterns that come from callers; 0 keeps the engine default.
   std::uint32_t match_limit = 0;
   std::uint32_t depth_limit = 0;
@@ -105,11 +133,20 @@ class Captures {
   std::shared_ptr<const NameTable> names_;
 };
 
-// The compiler's complaint about a pattern: PCRE2's own text and the byte
-// offset in the pattern where it noticed the fault.
+// The compiler's complaint about a pattern: the engine's own text, or the
+// library's for what it refuses itself, and the byte offset in the pattern
+// where the fault was noticed (for RE2, where the piece it quotes stands,
+// else 0).
 struct RegexError {
+  enum class Kind {
+    Syntax,         // a pattern the syntax does not allow, or an engine lacks
+    LookAround,     // refused by the linear engine
+    BackReference,  // refused by the linear engine
+    TooLarge,       // beyond what the engine compiles
+  };
   std::string message;
   std::size_t offset = 0;
+  Kind kind = Kind::Syntax;
   friend bool operator==(const RegexError&, const RegexError&) = default;
 };
 
@@ -124,6 +161,9 @@ class Regex {
   Regex& operator=(const Regex&) = delete;
 
   const std::string& pattern() const { return pattern_; }
+  // Whether RE2 runs the pattern (compiled with `linear`, without \b or
+  // \B).
+  bool linear() const;
   std::size_t group_count() const { return group_count_; }
 
   // The leftmost match starting at or after byte `from` (text before `from`
@@ -140,7 +180,8 @@ class Regex {
                          const std::function<bool(const Captures&)>& visit) const;
 
   // for_each_captures with a step budget for the whole scan, for a pattern
-  // compiled with `budgeted`. Each attempt starts with a small match limit
+  // that PCRE2 runs, compiled with `budgeted` (for any other, the budget is
+  // not needed and not used). Each attempt starts with a small match limit
   // and is charged that limit in advance; a search that hits it is repeated
   // with a limit sixteen times larger (up to the pattern's own match limit),
   // and the limit falls back after each match. The scan ends as if no
@@ -155,11 +196,18 @@ class Regex {
   struct Budget;
 
  private:
-  struct Engine;  // the PCRE2 objects
+  struct Engine;  // the PCRE2 or the RE2 objects
   Regex(std::string pattern, std::unique_ptr<Engine> engine);
 
+  static Result<std::shared_ptr<const Regex>, RegexError> compile_backtracking(
+      std::string_view pattern, const RegexOptions& options);
+  static Result<std::shared_ptr<const Regex>, RegexError> compile_linear(
+      std::string_view pattern, const RegexOptions& options);
+
+  // Every match, over either engine, with its first `groups` groups.
   template <class Visit>
-  void scan(std::string_view text, Utf8 utf8, Budget* budget, Visit&& visit) const;
+  void scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t groups,
+            Visit&& visit) const;
   void scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
                      const std::function<bool(const Captures&)>& visit) const;
 

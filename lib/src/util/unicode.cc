@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "defect.h"
 
@@ -94,7 +96,17 @@ namespace {
 // a state) of its row, and the row of each byte holds, at every state's
 // offset, the offset of the state that byte leads to. One table read and one
 // shift a byte, no branches on the byte.
-enum : int { kAccept, kOneMore, kTwoMore, kThreeMore, kAfterE0, kAfterED, kAfterF0, kAfterF4, kReject };
+enum : int {
+  kAccept,
+  kOneMore,
+  kTwoMore,
+  kThreeMore,
+  kAfterE0,
+  kAfterED,
+  kAfterF0,
+  kAfterF4,
+  kReject
+};
 
 // The same rules as decode_multibyte: after E0, ED, F0 and F4 the second
 // byte's range is narrowed (no overlong forms, no surrogates, nothing past
@@ -315,41 +327,98 @@ struct IcuError {
   std::string message;
 };
 
-// The closed ranges of an ICU set pattern, cut at `version`. ICU's Age set
-// is cumulative: [:Age=14.0:] holds every character assigned in 14.0 or
-// earlier.
-Result<std::vector<std::pair<char32_t, char32_t>>, IcuError> read_ranges(
-    const std::string& pattern) {
-  const std::u16string pattern16(pattern.begin(), pattern.end());
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<USet, decltype(&uset_close)> set(
-      uset_openPattern(pattern16.data(), static_cast<int32_t>(pattern16.size()), &status),
-      &uset_close);
-  if (U_FAILURE(status)) return Failure{IcuError{u_errorName(status)}};
-  std::vector<std::pair<char32_t, char32_t>> ranges;
-  const int32_t count = uset_getItemCount(set.get());
+using SetPtr = std::unique_ptr<USet, decltype(&uset_close)>;
+
+SetPtr empty_set() {
+  SetPtr set(uset_openEmpty(), &uset_close);
+  if (!set) throw std::bad_alloc();
+  return set;
+}
+
+// The closed ranges of a set; a property set holds no strings.
+CharRanges ranges_of(const USet* set) {
+  CharRanges ranges;
+  const int32_t count = uset_getItemCount(set);
   ranges.reserve(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     UChar32 start = 0;
     UChar32 end = 0;
-    status = U_ZERO_ERROR;
-    // Items past the ranges are strings; a property set holds none.
-    if (uset_getItem(set.get(), i, &start, &end, nullptr, 0, &status) != 0) break;
+    UErrorCode status = U_ZERO_ERROR;
+    // Items past the ranges are strings.
+    if (uset_getItem(set, i, &start, &end, nullptr, 0, &status) != 0) break;
     ranges.emplace_back(static_cast<char32_t>(start), static_cast<char32_t>(end));
   }
   return ranges;
 }
 
-// The library's own set patterns always parse: a failure is a defect.
-std::vector<std::pair<char32_t, char32_t>> ranges_as_of(std::string_view set_pattern,
-                                                        Version version) {
-  const std::string pattern = "[[" + std::string(set_pattern) + "]&[:Age=" +
-                              std::to_string(version.major) + "." +
-                              std::to_string(version.minor) + ":]]";
-  return value_or_abort(read_ranges(pattern), "reading the Unicode set " + pattern);
+Result<SetPtr, IcuError> read_set(const std::string& pattern) {
+  const std::u16string pattern16(pattern.begin(), pattern.end());
+  UErrorCode status = U_ZERO_ERROR;
+  SetPtr set(uset_openPattern(pattern16.data(), static_cast<int32_t>(pattern16.size()), &status),
+             &uset_close);
+  if (U_FAILURE(status)) return Failure{IcuError{u_errorName(status)}};
+  return set;
+}
+
+std::string version_text(Version version) {
+  return std::to_string(version.major) + "." + std::to_string(version.minor);
+}
+
+// Every character assigned by `version`. ICU's Age set is cumulative:
+// [:Age=14.0:] holds every character assigned in 14.0 or earlier.
+SetPtr assigned_by(Version version) {
+  return value_or_abort(read_set("[:Age=" + version_text(version) + ":]"),
+                        "reading the characters assigned by Unicode " + version_text(version));
 }
 
 }  // namespace
+
+// The library's own set patterns always parse: a failure is a defect.
+CharRanges ranges_as_of(std::string_view set_pattern, Version version) {
+  const std::string pattern =
+      "[[" + std::string(set_pattern) + "]&[:Age=" + version_text(version) + ":]]";
+  const SetPtr set = value_or_abort(read_set(pattern), "reading the Unicode set " + pattern);
+  return ranges_of(set.get());
+}
+
+std::optional<CharRanges> property_ranges_as_of(std::string_view property, std::string_view value,
+                                                Version version) {
+  const auto is_name = [](std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' ||
+             c == '-' || c == ' ' || c == '.';
+    });
+  };
+  if (property.empty() || !is_name(property) || !is_name(value)) return std::nullopt;
+  const std::u16string property16(property.begin(), property.end());
+  const std::u16string value16(value.begin(), value.end());
+  SetPtr set = empty_set();
+  UErrorCode status = U_ZERO_ERROR;
+  uset_applyPropertyAlias(set.get(), property16.data(), static_cast<int32_t>(property16.size()),
+                          value16.data(), static_cast<int32_t>(value16.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  // Characters that ICU's data leave unassigned keep the values ICU gives
+  // them (a bidi class by their block, say). Those assigned after `version`
+  // take what the property gives a character in a plane that no version
+  // assigns, such as U+50000 (gc=Cn, the Unknown script, most binary
+  // properties false).
+  const SetPtr assigned = assigned_by(version);
+  const SetPtr unassigned = value_or_abort(read_set("[:Cn:]"), "reading the unassigned characters");
+  SetPtr kept = empty_set();
+  uset_addAll(kept.get(), unassigned.get());
+  uset_retainAll(kept.get(), set.get());
+  if (uset_contains(set.get(), 0x50000) != 0) {
+    // Assigned by ICU's data, not by `version`.
+    SetPtr later = empty_set();
+    uset_addAll(later.get(), assigned.get());
+    uset_addAll(later.get(), unassigned.get());
+    uset_complement(later.get());
+    uset_addAll(kept.get(), later.get());
+  }
+  uset_retainAll(set.get(), assigned.get());
+  uset_addAll(set.get(), kept.get());
+  return ranges_of(set.get());
+}
 
 std::vector<std::pair<char32_t, char32_t>> simple_foldings(Version version) {
   // Only characters that change under case folding or case mapping are

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +32,8 @@ inline Decoded decode(std::string_view text, std::size_t pos) {
   if (c0 < 0x80) return {c0, 1, true};
   if (c0 >= 0xC2 && c0 <= 0xDF && pos + 1 < text.size()) {
     const auto c1 = static_cast<unsigned char>(text[pos + 1]);
-    if ((c1 & 0xC0) == 0x80) return {static_cast<char32_t>((c0 & 0x1F) << 6 | (c1 & 0x3F)), 2, true};
+    if ((c1 & 0xC0) == 0x80)
+      return {static_cast<char32_t>((c0 & 0x1F) << 6 | (c1 & 0x3F)), 2, true};
   }
   return decode_multibyte(text, pos);
 }
@@ -102,6 +104,23 @@ struct Version {
   unsigned major = 0;
   unsigned minor = 0;
 };
+
+// A set of characters as sorted, disjoint, closed ranges.
+using CharRanges = std::vector<std::pair<char32_t, char32_t>>;
+
+// The characters of a set written in ICU's set syntax ("[:L:][:N:]_"),
+// among those assigned by `version`. For the library's own sets only: a
+// pattern that does not parse is a defect.
+CharRanges ranges_as_of(std::string_view set_pattern, Version version);
+
+// The characters with a value of a Unicode property, as data of `version`
+// see them: `property` and `value` are names ICU knows, matched loosely
+// ("gc" and "Lu", "scx" and "Greek", "Bidi_Class" and "AL"; a binary
+// property such as "Alphabetic" with an empty value for true). A character
+// assigned after `version` has the property values of an unassigned one
+// (gc=Cn, the Unknown script). None when ICU knows neither name.
+std::optional<CharRanges> property_ranges_as_of(std::string_view property, std::string_view value,
+                                                Version version);
 
 // Every character assigned by `version` whose simple case folding is
 // another character, with that folding, sorted by character. Characters

@@ -273,20 +273,28 @@ TEST(FiftyLanguages, ParseAndComplete) {
           "ôpìjzaçýřgûm 3:11|ôpìjzaçýřgûm 3:11@0-17", "ôpìjzaçýřgûm 3:12|ôpìjzaçýřgûm 3:12@0-17"}));
 }
 
-// Names are found without the regex engine, but a heading pattern embeds
-// every name and is compiled by it: over this table it is refused with the
-// engine's own message, while a fixed context book serves.
-TEST(FiftyLanguages, HeadingPatternsAreTheEnginesToRefuse) {
+// A heading pattern embeds every name of the table; over this one it still
+// compiles, and its headings name books in any script and letter case.
+TEST(FiftyLanguages, HeadingsNameBooksInAnyScript) {
   const auto headed =
-      KavroOptions::create().data(table().data_json).context_heading("^# {book}").build();
-  ASSERT_FALSE(headed.ok());
-  EXPECT_EQ(headed.error().kind, KavroError::Kind::Config);
-  EXPECT_NE(headed.error().message.find("too large"), std::string::npos) << headed.error().message;
-
-  const auto fixed =
-      KavroOptions::create().data(table().data_json).context_book("εήκδύιψήηεβυχ").build();
-  ASSERT_TRUE(fixed.ok()) << fixed.error().message;
-  EXPECT_EQ(hits(*fixed, "see 3:4"), (std::vector<std::string>{"Mic.3.4 ôpìjzaçýřgûm 3:4@4-7 1:5"}));
+      KavroOptions::create().data(table().data_json).context_heading("^#+ {book}$").build();
+  const Kavro* k = built(headed);
+  ASSERT_NE(k, nullptr);
+  const struct {
+    std::string_view text;
+    std::vector<std::string> want;
+  } rows[] = {
+      // Micah in language 25 (Greek script), in capitals.
+      {"# ΕΉΚΔΎΙΨΉΗΕΒΥΧ\nsee 3:4", {"Mic.3.4 ôpìjzaçýřgûm 3:4@33-36 2:5"}},
+      // 1 Corinthians in language 31 (Devanagari), then Revelation in
+      // language 46 (CJK ideographs): each heading starts its own region.
+      {"## 1 कलऴॊहीऴघच\nsee 13:4\n# 炟阨閂皐朊醿獥趚釽峚窧腇虞促\nsee 21:1",
+       {"1Cor.13.4 1 pcyeâežk 13:4@37-41 2:5", "Rev.21.1 ådnniàřèèjóë 21:1@91-95 4:5"}},
+      // Not a whole line, so no heading: the name is read as a reference,
+      // and the bare one after it has no book.
+      {"# εήκδύιψήηεβυχ 3\nsee 3:4", {"Mic.3 ôpìjzaçýřgûm 3@2-30 1:3"}},
+  };
+  for (const auto& r : rows) EXPECT_EQ(hits(*k, r.text), r.want) << r.text;
 }
 
 }  // namespace

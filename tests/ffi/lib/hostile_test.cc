@@ -20,6 +20,7 @@
 #include "kavro.h"
 #include "testing/cpu_time.h"
 #include "testing/mapped_text.h"
+#include "testing/name_tables.h"
 #include "testing/patch_texts.h"
 #include "testing/runs.h"
 #include "util/unicode.h"
@@ -111,6 +112,23 @@ class Hostile : public ::testing::Test {
     std::string result = take(boltffi_method_class_kavro_ffi_kavro_options_build(changed, out));
     boltffi_release_class_kavro_ffi_kavro_options(changed);
     return result;
+  }
+
+  // Builds a Kavro with a heading pattern, from options changed first by
+  // `change` when given; the build's result, and the Kavro in *out.
+  std::string build_heading(
+      std::string_view heading, KavroHandle** out,
+      const std::function<KavroOptionsHandle*(const KavroOptionsHandle*)>& change = nullptr) {
+    const std::string pattern = wire_string(heading);
+    return build(
+        [&](const KavroOptionsHandle* o) {
+          KavroOptionsHandle* changed = change ? change(o) : nullptr;
+          KavroOptionsHandle* headed = boltffi_method_class_kavro_ffi_kavro_options_context_heading(
+              changed ? changed : o, bytes(pattern), pattern.size());
+          boltffi_release_class_kavro_ffi_kavro_options(changed);
+          return headed;
+        },
+        out);
   }
 
   KavroHandle* kavro_ = nullptr;
@@ -304,24 +322,17 @@ TEST_F(Hostile, JsonBuiltToExhaustTheReader) {
   }
 }
 
-// Heading patterns that backtrack exponentially stop at the engine's limits,
-// and one that stays just under the limit of one attempt at every line
-// stops at the scan's step budget: a megabyte of text costs what the budget
-// allows, up to several hundred times a search with a plain heading
-// pattern, where a scan without the budget costs over ten thousand times as
-// much.
+// Heading patterns built to backtrack exponentially: RE2 runs them without
+// backtracking. A template with \b runs on PCRE2 instead (RE2's boundary is
+// ASCII only), where they stop at the engine's limits, and one that stays
+// just under the limit of one attempt at every line stops at the scan's
+// step budget: a megabyte of text costs what the budget allows, up to
+// several hundred times a search with a plain heading pattern, where a scan
+// without the budget costs over ten thousand times as much.
 TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
   const auto with_heading = [&](std::string_view heading) {
     KavroHandle* built = nullptr;
-    const std::string pattern = wire_string(heading);
-    EXPECT_EQ(build(
-                  [&](const KavroOptionsHandle* o) {
-                    return boltffi_method_class_kavro_ffi_kavro_options_context_heading(
-                        o, bytes(pattern), pattern.size());
-                  },
-                  &built),
-              "")
-        << heading;
+    EXPECT_EQ(build_heading(heading, &built), "") << heading;
     return built;
   };
   KavroHandle* plain = with_heading("^# {book}");
@@ -340,6 +351,9 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
       // Just under the match limit at every line: only a budget for the
       // whole scan ends it.
       {"(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
+      // The same with \b, on PCRE2.
+      {"\\b(a+)+${book}", "a"},
+      {"\\b(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
   };
   for (const auto& row : rows) {
     KavroHandle* built = with_heading(row.pattern);
@@ -361,6 +375,69 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
     boltffi_release_class_kavro_ffi_kavro(built);
   }
   boltffi_release_class_kavro_ffi_kavro(plain);
+}
+
+// Heading patterns on RE2, in time linear in the text. Templates that cost
+// a backtracking engine the square of a line they do not match (0.5 s on
+// 16 KB, 6 s on 64 KB) cost four times as much on a line four times as
+// long, and the heading on the next line is still found. Look-around and
+// back-references are refused at build, naming the construct and its byte
+// offset in the template. A heading over a table of 16,500 names compiles
+// and serves.
+TEST_F(Hostile, HeadingPatternsRunInLinearTime) {
+  for (const std::string_view heading : {"\\w*Q{book}", "[^\\n]*Q{book}"}) {
+    KavroHandle* built = nullptr;
+    ASSERT_EQ(build_heading(heading, &built), "") << heading;
+    const auto text_of = [](std::size_t size) {
+      return wire_string(run_of("", "a", size) + "\nQJohn\n3:16");
+    };
+    const auto search = [&](const std::string& text) {
+      return list_count(
+          take(boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0)));
+    };
+    const std::string small = text_of(16 << 10);
+    const std::string large = text_of(64 << 10);
+    EXPECT_EQ(search(large), 1u) << heading;
+    if (kMeasured) {
+      EXPECT_TRUE(costs_at_most(
+          8.0, [&] { search(small); }, [&] { search(large); }))
+          << heading;
+    }
+    boltffi_release_class_kavro_ffi_kavro(built);
+  }
+
+  const struct {
+    std::string_view heading;
+    std::string error;
+  } refused[] = {
+      {"(?=[^\\n]*+Q){book}", "look-around is not supported: (?= at byte 0"},
+      {"(.+)\\1Z{book}", "back-references are not supported: \\1 at byte 4"},
+      {"^# {book}(?<!x)", "look-around is not supported: (?<! at byte 9"},
+      {"(?<b>.)\\k<b>{book}", "back-references are not supported: \\k<b> at byte 7"},
+  };
+  for (const auto& row : refused) {
+    KavroHandle* built = nullptr;
+    EXPECT_EQ(build_heading(row.heading, &built), config_error(row.error)) << row.heading;
+    EXPECT_EQ(built, nullptr);
+  }
+
+  const test_support::NameTable& table = test_support::fifty_languages();
+  ASSERT_GT(table.name_count, 16'000u);
+  const std::string data = wire_string(table.data_json);
+  KavroHandle* big = nullptr;
+  ASSERT_EQ(build_heading("^# {book}", &big,
+                          [&](const KavroOptionsHandle* o) {
+                            return boltffi_method_class_kavro_ffi_kavro_options_data(o, bytes(data),
+                                                                                     data.size());
+                          }),
+            "");
+  // John in language 25 (Greek script).
+  const std::string text = wire_string("# " + table.names[42][25 * 5] + "\nsee 3:16");
+  const std::string found =
+      take(boltffi_method_class_kavro_ffi_kavro_search(big, bytes(text), text.size(), 0));
+  EXPECT_EQ(list_count(found), 1u);
+  EXPECT_NE(found.find("John.3.16"), std::string::npos);
+  boltffi_release_class_kavro_ffi_kavro(big);
 }
 
 // Bare references with a context book inside one long list: each one that

@@ -75,27 +75,65 @@ TEST(BookContext, HeadingsStartRegions) {
   }
 }
 
+// Faults are reported in the template's own terms: PCRE2's message where it
+// refuses the template (a second {book} is a duplicate group name), and
+// byte offsets of the template for what the linear engine refuses, however
+// long the name alternation that {book} stands for.
 TEST(BookContext, HeadingTemplatesThatDoNotCompile) {
+  using Kind = RegexError::Kind;
   const Books books = Books::defaults();
-  for (const char* bad : {"{book} {book}", "(", "^# {book}[", "(?<book>x) {book}"}) {
-    EXPECT_FALSE(BookContext::headings(books.regexes.alternation, bad).ok()) << bad;
+  const std::string duplicate =
+      Regex::compile("(?<book>x)(?<book>y)").error().message;  // PCRE2's own text
+  const struct {
+    const char* heading_template;
+    Kind kind;
+    std::string message;  // empty: any
+  } kRows[] = {
+      {"{book} {book}", Kind::Syntax, duplicate},
+      {"(?<book>x) {book}", Kind::Syntax, duplicate},
+      {"(", Kind::Syntax, ""},
+      {"^# {book}[", Kind::Syntax, ""},
+      {"{book}(?=:)", Kind::LookAround, "look-around is not supported: (?= at byte 6"},
+      {"^# {book} (\\d+):\\1", Kind::BackReference,
+       "back-references are not supported: \\1 at byte 16"},
+      {"^# {book}(?>x)", Kind::Syntax, ""},  // what RE2 lacks
+      {"\\b{book}(?>x)", Kind::Syntax, ""},  // ... even where PCRE2 would run it
+  };
+  for (const auto& r : kRows) {
+    const auto context = BookContext::headings(books.regexes.alternation, r.heading_template);
+    ASSERT_FALSE(context.ok()) << r.heading_template;
+    EXPECT_EQ(context.error().kind, r.kind) << r.heading_template;
+    if (!r.message.empty()) {
+      EXPECT_EQ(context.error().message, r.message) << r.heading_template;
+    }
   }
 }
 
+// A heading pattern built to backtrack for ages runs on RE2 in linear time
+// and finds every heading. With \b it runs on PCRE2: the engine's limits
+// end the scan at the runaway line, at the cost of about a hundred scans
+// with a plain heading pattern.
 TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
-  const BibleMatcher m = with_headings("^(a+)+$|^# {book}");
   const BibleMatcher plain = with_headings("^# {book}");
   std::string text = "# John\nsee 3:16\n";
   text += std::string(200000, 'a') + "b\n# Mark\nsee 1:1\n";
-  std::vector<BibleMatch> hits;
-  // The engine's limits end the scan at the runaway line, at the cost of
-  // about a hundred scans with a plain heading pattern; without them the
-  // pattern would backtrack for ages.
-  EXPECT_TRUE(test_support::costs_at_most(
-      1000.0, [&] { (void)plain.search(text); }, [&] { hits = m.search(text); }));
-  // The heading before the runaway line was found; the scan ended there.
-  ASSERT_FALSE(hits.empty());
-  EXPECT_EQ(testing_dump::hit(hits.front(), m.data().books), "John 3:16 @11..15 L2");
+  const struct {
+    const char* heading_template;
+    double cost;  // at most, in plain searches
+    const char* want;
+  } kRows[] = {
+      {"^(a+)+$|^# {book}", 10.0, "John 3:16 @11..15 L2 | Mark 1:1 @200029..200032 L5"},
+      // The scan ended before # Mark: 1:1 keeps John.
+      {"\\b(a+)+$|^# {book}", 1000.0, "John 3:16 @11..15 L2 | John 1:1 @200029..200032 L5"},
+  };
+  for (const auto& r : kRows) {
+    const BibleMatcher m = with_headings(r.heading_template);
+    std::string got;
+    EXPECT_TRUE(test_support::costs_at_most(
+        r.cost, [&] { (void)plain.search(text); }, [&] { got = search(m, text); }))
+        << r.heading_template;
+    EXPECT_EQ(got, r.want) << r.heading_template;
+  }
 }
 
 TEST(BookContext, HeadingFarDownALongTextIsFound) {

@@ -54,10 +54,16 @@ TEST(Regex, FindAllFollowsTheIterationRule) {
        {}},
       {"", {}, "\xC3", {}},
   };
+  // The same rule on either engine; RE2 is always in Unicode mode.
   for (const auto& r : kRows) {
-    const auto re = compile(r.pattern, r.options);
-    ASSERT_TRUE(re);
-    EXPECT_EQ(re->find_all(r.text), r.want) << r.pattern << " on " << r.text;
+    for (const bool linear : {false, true}) {
+      if (linear && !r.options.unicode) continue;
+      RegexOptions options = r.options;
+      options.linear = linear;
+      const auto re = compile(r.pattern, options);
+      ASSERT_TRUE(re);
+      EXPECT_EQ(re->find_all(r.text), r.want) << r.pattern << " on " << r.text << " " << linear;
+    }
   }
 }
 
@@ -83,6 +89,76 @@ TEST(Regex, CapturesByNumberAndName) {
   EXPECT_EQ(all[1].name("verse"), std::nullopt);    // no such group
   EXPECT_EQ(all[1].group(7), std::nullopt);
   EXPECT_EQ(re->group_count(), 2u);
+}
+
+TEST(Regex, LinearEngineCapturesAndFindsFromAnOffset) {
+  RegexOptions linear;
+  linear.linear = true;
+  const auto re = compile("(?<book>[a-z]+)(?: (?<chapter>\\d+))?", linear);
+  ASSERT_TRUE(re->linear());
+  const std::string text = "gen 1 ex";
+  const auto all = re->captures_all(text);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].name("chapter"), (Span{4, 5}));
+  EXPECT_EQ(all[1].name("book")->of(text), "ex");
+  EXPECT_EQ(all[1].name("chapter"), std::nullopt);
+  EXPECT_EQ(re->group_count(), 2u);
+  EXPECT_EQ(re->find(text, Utf8::Check, 2), (Span{2, 5}));  // "n 1": starts inside a word
+  EXPECT_EQ(compile("^x", linear)->find("ax", Utf8::Check, 1), std::nullopt);
+  // An empty group at the very start of an empty text took part.
+  const auto empty = compile("(a*)", linear)->captures("");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->group(1), (Span{0, 0}));
+}
+
+// Patterns the linear engine cannot take come back as values of their kind,
+// and nothing is written to standard error (RE2 logs unless told not to,
+// and logs when its parser's walks run out, which the item limit prevents).
+TEST(Regex, LinearEngineRefusalsAreQuietValues) {
+  RegexOptions linear;
+  linear.linear = true;
+  using Kind = RegexError::Kind;
+  const struct {
+    std::string pattern;
+    Kind kind;
+  } kRows[] = {
+      {"(?x)a", Kind::Syntax},
+      {"(", Kind::Syntax},
+      {"a(?=b)", Kind::LookAround},
+      {"(a)\\1", Kind::BackReference},
+      // Over the item limit, refused before RE2 parses it.
+      {std::string(400'001, 'a'), Kind::TooLarge},
+      // Few items, but a program beyond the memory budget.
+      {"\\w{1000}", Kind::TooLarge},
+  };
+  for (const auto& r : kRows) {
+    ::testing::internal::CaptureStderr();
+    const auto compiled = Regex::compile(r.pattern, linear);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << r.pattern.substr(0, 20);
+    ASSERT_FALSE(compiled.ok()) << r.pattern.substr(0, 20);
+    EXPECT_EQ(compiled.error().kind, r.kind) << r.pattern.substr(0, 20);
+  }
+  // Just under the limit: empty groups, which make as many parts of the
+  // parsed tree as they have items (a group, and the empty match in it).
+  std::string groups;
+  for (int i = 0; i < 199'999; ++i) groups += "()";
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(Regex::compile(groups, linear).ok());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// PCRE2 10.42's JIT misses this match, which its interpreter and RE2 find
+// (Ge, no x, then n#): patterns from callers are not JIT-compiled.
+TEST(Regex, InterpreterFindsWhatTheJitMisses) {
+  RegexOptions interpreted;
+  interpreted.jit = false;
+  RegexOptions linear;
+  linear.linear = true;
+  for (const std::string pattern : {"(?:Gen|Ge)x*\\w#", "\\b(?:Gen|Ge)x*\\w#"}) {
+    EXPECT_EQ(compile(pattern, interpreted)->find("Gen#"), (Span{0, 4})) << pattern;
+    EXPECT_EQ(compile(pattern, linear)->find("Gen#"), (Span{0, 4})) << pattern;
+  }
+  EXPECT_EQ(compile("(?:Gen|Ge)x*\\w#")->find("Gen#"), std::nullopt);  // the JIT's miss
 }
 
 TEST(Regex, CompileErrorsAreValues) {

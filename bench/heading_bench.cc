@@ -1,0 +1,131 @@
+// Search with a heading pattern ("^# {book}", run by RE2) over generated
+// prose with a heading line every 4 KB, with the default table and with one
+// Bible's names in fifty languages (16,500 generated names), beside the same
+// search without a context and with a fixed book (which reads the same bare
+// references); the scan for headings alone (BookContext::regions), which is
+// what the heading adds; and the heading pattern's compilation, with the
+// first search that RE2 finishes compiling on.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "corpus.h"
+#include "data/bible_data.h"
+#include "data/data_json.h"
+#include "filter/bible_filter.h"
+#include "matcher/bible_matcher.h"
+#include "matcher/context.h"
+#include "testing/name_tables.h"
+
+namespace kavro::bench {
+namespace {
+
+constexpr std::string_view kHeading = "^# {book}";
+
+enum Table : std::int64_t { Default, FiftyLanguages };
+enum Context : std::int64_t { None, FixedBook, Headings };
+
+BibleMatcher matcher_of(const std::string& data_json) {
+  auto input = bible_data_input_from_json(data_json);
+  auto data = BibleData::create(std::move(input).value());
+  return BibleFilter::create(std::move(data).value()).create_matcher();
+}
+
+const BibleMatcher& matcher(Table table, Context context) {
+  static const BibleMatcher plain[] = {BibleMatcher::defaults(),
+                                       matcher_of(test_support::fifty_languages().data_json)};
+  static const BibleMatcher fixed[] = {plain[Default].with_context(BookContext::book(43)),
+                                       plain[FiftyLanguages].with_context(BookContext::book(43))};
+  static const auto headed = [](const BibleMatcher& m) {
+    return m.with_context(
+        BookContext::headings(m.data().books.regexes.alternation, kHeading).value());
+  };
+  static const BibleMatcher headings[] = {headed(plain[Default]), headed(plain[FiftyLanguages])};
+  switch (context) {
+    case None:
+      return plain[table];
+    case FixedBook:
+      return fixed[table];
+    case Headings:
+      break;
+  }
+  return headings[table];
+}
+
+// Prose with a heading line ("# John", "# Mark", ...) about every 4 KB,
+// at a line end.
+const std::string& headed_prose(std::size_t megabytes) {
+  static std::string texts[11];
+  std::string& text = texts[megabytes];
+  if (!text.empty()) return text;
+  const std::string& prose_text = prose(megabytes * kMegabyte, References::Every500Bytes);
+  const char* const names[] = {"John", "Mark", "Genesis", "Romans", "Psalms"};
+  std::size_t from = 0;
+  for (std::size_t n = 0; from < prose_text.size(); ++n) {
+    const std::size_t cut = prose_text.find('\n', from + 4096);
+    const std::size_t end = cut == std::string::npos ? prose_text.size() : cut + 1;
+    text.append(prose_text, from, end - from);
+    text += std::string("# ") + names[n % 5] + "\n";
+    from = end;
+  }
+  return text;
+}
+
+void set_bytes(benchmark::State& state, const std::string& text) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_HeadingProse(benchmark::State& state) {
+  const auto table = static_cast<Table>(state.range(0));
+  const BibleMatcher& m = matcher(table, static_cast<Context>(state.range(1)));
+  const std::string& text = headed_prose(static_cast<std::size_t>(state.range(2)));
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const auto matches = m.search(text);
+    hits = matches.size();
+    benchmark::DoNotOptimize(matches.data());
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+  set_bytes(state, text);
+}
+BENCHMARK(BM_HeadingProse)
+    ->ArgNames({"table", "context", "MB"})
+    ->ArgsProduct({{Default, FiftyLanguages}, {None, FixedBook, Headings}, {1, 10}})
+    ->Unit(benchmark::kMillisecond);
+
+// The heading scan alone.
+void BM_HeadingRegions(benchmark::State& state) {
+  const BibleMatcher& m = matcher(static_cast<Table>(state.range(0)), Headings);
+  const std::string& text = headed_prose(static_cast<std::size_t>(state.range(1)));
+  std::size_t regions = 0;
+  for (auto _ : state) {
+    const auto found = m.context()->regions(m.data(), text);
+    regions = found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["regions"] = static_cast<double>(regions);
+  set_bytes(state, text);
+}
+BENCHMARK(BM_HeadingRegions)
+    ->ArgNames({"table", "MB"})
+    ->ArgsProduct({{Default, FiftyLanguages}, {1, 10}})
+    ->Unit(benchmark::kMillisecond);
+
+// BookContext::headings, and a first scan: RE2 compiles the reverse program
+// that finds where a match starts on first use.
+void BM_HeadingBuild(benchmark::State& state) {
+  const BibleMatcher& m = matcher(static_cast<Table>(state.range(0)), None);
+  for (auto _ : state) {
+    const auto context = BookContext::headings(m.data().books.regexes.alternation, kHeading);
+    benchmark::DoNotOptimize(context->regions(m.data(), "# John\nsee 3:16"));
+  }
+}
+BENCHMARK(BM_HeadingBuild)
+    ->ArgNames({"table"})
+    ->Arg(Default)
+    ->Arg(FiftyLanguages)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kavro::bench

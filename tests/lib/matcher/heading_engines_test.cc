@@ -1,0 +1,246 @@
+// Heading templates on RE2 against the same templates on PCRE2, as they ran
+// before RE2 took them (but interpreted: PCRE2's JIT misses some matches,
+// see regex_test.cc): random templates from the syntax both engines take
+// (anchors, classes, \d \w \s \h and negations, alternation, repetition,
+// groups, (?i), {book} once or not at all) over random texts in several
+// scripts with headings. Every template compiles on both or on neither,
+// and gives the same regions (position and book) on every text, from the
+// same matches.
+//
+// The reasons the engines may differ, which the generator therefore leaves
+// out: PCRE2 giving up at its match limit (no quantifier or alternative is
+// put inside a repeated group here), and, as linear_pattern_test.cc shows,
+// which iteration a repeated group that can match empty reports ({book} is
+// never repeated here), and \b and \B, which stay on PCRE2.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/bible_data.h"
+#include "data/data_json.h"
+#include "matcher/context.h"
+
+namespace kavro {
+namespace {
+
+// A few books, with names in English, Spanish, Greek and Russian (a small
+// table keeps the many compilations quick).
+const BibleData& data() {
+  static const BibleData all = [] {
+    auto input = bible_data_input_from_json(R"({"books": [
+        {"id": 1, "book": "Genesis", "abbreviation": "Gen", "abbreviations": ["Génesis", "Gén"]},
+        {"id": 41, "book": "Mark", "abbreviation": "Mk"},
+        {"id": 43, "book": "John", "abbreviation": "Jn", "abbreviations": ["Ιωάννης", "Ιω"]},
+        {"id": 44, "book": "Acts", "abbreviation": "Ac", "abbreviations": ["Деяния", "Деян"]},
+        {"id": 62, "book": "1 John", "abbreviation": "1Jn"}]})");
+    EXPECT_TRUE(input.ok());
+    return std::move(BibleData::create(std::move(input).value()).value());
+  }();
+  return all;
+}
+
+std::string pick(std::mt19937& rng, const std::vector<std::string>& from) {
+  return from[rng() % from.size()];
+}
+
+// Random templates of the syntax both engines take.
+class TemplateMaker {
+ public:
+  explicit TemplateMaker(std::mt19937& rng) : rng_(rng) {}
+
+  std::string make() {
+    book_left_ = rng_() % 4 != 0;  // a quarter have no {book}
+    std::string t = alternation(0, true);
+    if (book_left_) t += "{book}";
+    return t;
+  }
+
+ private:
+  bool chance(unsigned percent) { return rng_() % 100 < percent; }
+
+  std::string alternation(int depth, bool book_allowed) {
+    std::string out = sequence(depth, book_allowed);
+    while (chance(25)) out += "|" + sequence(depth, book_allowed);
+    return out;
+  }
+
+  std::string sequence(int depth, bool book_allowed) {
+    std::string out;
+    const int n = 1 + static_cast<int>(rng_() % 4);
+    for (int i = 0; i < n; ++i) {
+      if (book_allowed && book_left_ && chance(20)) {
+        out += "{book}";
+        book_left_ = false;
+        continue;
+      }
+      out += item(depth, book_allowed);
+    }
+    return out;
+  }
+
+  std::string item(int depth, bool book_allowed) {
+    switch (rng_() % 10) {
+      case 0:
+        return pick(rng_, {"^", "$", "\\A", "\\z", "(?i)", "(?-i)"});
+      case 1:
+        if (depth < 2) {
+          const std::string open = pick(
+              rng_, {"(", "(?:", "(?i:", "(?-i:", "(?<g" + std::to_string(rng_() % 1000) + ">"});
+          // A repeated group holds plain atoms only: with quantifiers or
+          // alternatives inside, PCRE2 backtracks beyond its match limit on
+          // a text of a few dozen characters and gives up, where RE2 finds
+          // the headings (the hostile tests show that); and {book} in a
+          // repeated group may be reported for another iteration.
+          if (chance(40)) {
+            std::string atoms;
+            for (int n = 1 + static_cast<int>(rng_() % 3); n > 0; --n) atoms += atom();
+            return open + atoms + ")" + quantifier();
+          }
+          return open + alternation(depth + 1, book_allowed) + ")";
+        }
+        [[fallthrough]];
+      default:
+        return atom() + (chance(35) ? quantifier() : "");
+    }
+  }
+
+  std::string atom() {
+    switch (rng_() % 4) {
+      case 0:
+        return pick(rng_, {"\\d", "\\w", "\\s", "\\D", "\\W", "\\S", "\\h", "."});
+      case 1:
+        return char_class();
+      default:
+        return pick(rng_, {"#", " ", "a", "A", "x", "\xC3\xA9", "\xCE\xA3", "\xCF\x83", "\xC3\x9F",
+                           "1", ":", "\\.", "\\-", "\\x{41}", "\\t", "\\n", "_", "\\#"});
+    }
+  }
+
+  std::string char_class() {
+    std::string out = chance(40) ? "[^" : "[";
+    const int n = 1 + static_cast<int>(rng_() % 3);
+    for (int i = 0; i < n; ++i) {
+      out += pick(rng_, {"\\d", "\\w", "\\s", "\\D", "\\W", "\\S", "\\h", "[:alpha:]", "[:^digit:]",
+                         "[:space:]", "#", "a-f", "\xC3\xA0-\xC3\xB6", "\xCE\xB1-\xCF\x89", "_",
+                         "\\n", "A", "\xCE\xA3", "\xE2\x84\xAA"});
+    }
+    return out + "]";
+  }
+
+  std::string quantifier() {
+    return pick(rng_, {"*", "+", "?", "{0,2}", "{1,3}", "{2}"}) + (chance(30) ? "?" : "");
+  }
+
+  std::mt19937& rng_;
+  bool book_left_ = false;
+};
+
+// Random texts: lines of headings in several scripts and letter cases,
+// prose, digits of several scripts, spaces of several kinds.
+std::string make_text(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      "# ",
+      "## ",
+      "#",
+      "\n",
+      "\n",
+      "\r\n",
+      " ",
+      "\t",
+      "\xC2\xA0",
+      "\xE2\x80\x83",
+      "see ",
+      "3:16",
+      "1:1",
+      "John",
+      "JOHN",
+      "john",
+      "1 John",
+      "Mark",
+      "Gen",
+      "Acts",
+      "Jn",
+      "G\xC3\xA9nesis",
+      "G\xC3\x89NESIS",
+      "\xCE\x99\xCF\x89\xCE\xAC\xCE\xBD\xCE\xBD\xCE\xB7\xCF\x82",
+      "\xCE\x99\xCE\xA9\xCE\x86\xCE\x9D\xCE\x9D\xCE\x97\xCE\xA3",
+      "\xD0\x94\xD0\x95\xD0\xAF\xD0\x9D\xD0\x98\xD0\xAF",
+      "\xD0\xB4\xD0\xB5\xD1\x8F\xD0\xBD\xD0\xB8\xD1\x8F",
+      "\xCE\xA3",
+      "\xCF\x82",
+      "\xCD\x85",
+      "\xE2\x84\xAA",
+      "\xC5\xBF",
+      "\xD9\xA3",
+      "\xE0\xA5\xA9",
+      "x",
+      "a",
+      "_",
+      ":",
+      ".",
+      "\xC3\xA9",
+      "\xC3\x9F",
+      "1",
+      "\xE2\x80\xA8"};
+  std::string text;
+  const int n = static_cast<int>(rng() % 24);
+  for (int i = 0; i < n; ++i) text += pick(rng, pieces);
+  return text;
+}
+
+std::string dump(const std::vector<Region>& regions) {
+  std::string out;
+  for (const Region& r : regions)
+    out += std::to_string(r.position) + ":" + std::to_string(r.book) + " ";
+  return out;
+}
+
+// Every match of a heading pattern and the span of its group `book`, which
+// the regions are made of: a fault that the names of the table happen to
+// hide from the regions still shows here.
+std::string dump_matches(const Regex& pattern, std::string_view text) {
+  std::string out;
+  for (const Captures& c : pattern.captures_all(text)) {
+    const auto span = [](const std::optional<Span>& s) {
+      return s ? std::to_string(s->start) + "-" + std::to_string(s->end) : std::string("none");
+    };
+    out += span(c.group(0)) + "/" + span(c.name("book")) + " ";
+  }
+  return out;
+}
+
+TEST(HeadingEngines, RandomTemplatesGiveTheSameRegionsOnBoth) {
+  const std::string& alternation = data().books.regexes.alternation;
+  RegexOptions before;
+  before.multi_line = true;
+  before.jit = false;
+  std::mt19937 rng(20240923);
+  TemplateMaker maker(rng);
+  int compiled = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const std::string heading_template = maker.make();
+    const auto pcre2 =
+        Regex::compile(BookContext::heading_pattern(alternation, heading_template), before);
+    const auto re2 = BookContext::headings(alternation, heading_template);
+    ASSERT_EQ(re2.ok(), pcre2.ok())
+        << heading_template << ": " << (re2.ok() ? pcre2.error().message : re2.error().message);
+    if (!pcre2.ok()) continue;
+    ++compiled;
+    const BookContext reference{BookContext::Headings{*pcre2}};
+    const Regex& linear = *std::get<BookContext::Headings>(re2->value).pattern;
+    for (int i = 0; i < 30; ++i) {
+      const std::string text = make_text(rng);
+      ASSERT_EQ(dump(re2->regions(data(), text)), dump(reference.regions(data(), text)))
+          << heading_template << " on " << ::testing::PrintToString(text);
+      ASSERT_EQ(dump_matches(linear, text), dump_matches(**pcre2, text))
+          << heading_template << " on " << ::testing::PrintToString(text);
+    }
+  }
+  // The generator makes templates that compile, mostly.
+  EXPECT_GT(compiled, 1400);
+}
+
+}  // namespace
+}  // namespace kavro
