@@ -619,11 +619,48 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_remov
  *   > build -> error: unknown book `Hezekiah` */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_book(
     const KavroOptionsHandle* self, const uint8_t* book, size_t book_len) KAVRO_NOEXCEPT;
-/* A heading pattern (PCRE2 syntax, matched line by line) in which every
- * "{book}" stands for any book name; bare references take the book of the
- * last heading above them, and are not read above the first.
+/* A heading pattern: a regular expression in which every "{book}" stands
+ * for any book name of the data (a case-insensitive group named book).
+ * Bare references take the book of the last heading above them, and are
+ * not read above the first. The pattern is matched in multi-line mode (^
+ * and $ at line feeds), in the syntax kavro.md lists under "Heading
+ * patterns": Perl-style, with Unicode \d \w \s and POSIX classes, \p{..}
+ * properties, (?i) and the other inline flags, and named groups written
+ * (?<name>...) or (?P<name>...). In the examples, as in C, a quoted
+ * pattern doubles its backslashes.
  *   > context heading "^## {book}"
- *   > search "3:1\n## John\nsee 3:16, 4:1\n## Acts\n\n2:1" -> John 3:16; 4:1 | Acts 2:1 */
+ *   > search "3:1\n## John\nsee 3:16, 4:1\n## Acts\n\n2:1" -> John 3:16; 4:1 | Acts 2:1
+ *
+ *   > context heading "^#\\s*{book}\\s*$"
+ *   > search "#\u{3000}Mark\u{2003}\nsee 1:1" -> Mark 1:1
+ *
+ * The pattern runs on a finite-automaton engine (RE2), with no step limit:
+ * no text makes it give up, so no heading is ever dropped, and a search
+ * for a heading reads the text once. (A pattern whose preferred branch
+ * reads on past a shorter match, such as "{book}(?:.*x)?", reads the rest
+ * of the line again for each match on it.) The build refuses, as a
+ * configuration error: "{book}" twice (a duplicate group name);
+ * look-around and back-references, naming the construct and its byte
+ * offset in the pattern; and what such an engine lacks (atomic groups,
+ * possessive quantifiers, recursion, conditions, \K \G \R \X \Z, (?x)),
+ * with the engine's own message.
+ *   > context heading "{book}(?=:)"
+ *   > build -> error: look-around is not supported: (?= at byte 6
+ *
+ *   > context heading "^# {book} (\\d+):\\1"
+ *   > build -> error: back-references are not supported: \1 at byte 16
+ *
+ *   > context heading "{book} {book}"
+ *   > build -> error
+ *
+ * One exception: a pattern with \b or \B (Unicode word boundaries, which
+ * the automaton engine cannot match) runs on a backtracking engine (PCRE2)
+ * instead, bounded by a match limit of 5,000,000 steps per attempt and a
+ * budget of 100,000,000 steps plus 64 per byte of text for a whole search;
+ * a pattern that exhausts them ends the scan as if no further heading
+ * existed. Such a pattern also holds only a few thousand book names.
+ *   > context heading "^\\W*{book}\\b"
+ *   > search "** John **\nsee 3:16" -> John 3:16 */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading(
     const KavroOptionsHandle* self, const uint8_t* pattern, size_t pattern_len) KAVRO_NOEXCEPT;
 /* A copy of the format's options: how the built Kavro writes passages. */

@@ -17,7 +17,8 @@
 // happen, one line each: "error: MESSAGE" (the call fails with exactly this
 // error record) or a call line (below, with the arrow " → "), where
 // `format "REF" → TEXT` says how the new format writes REF (read with the
-// defaults).
+// defaults). A ```example block holds examples written as in the header
+// ("> " lines, below), a blank line between two examples.
 //
 // ffi/include/kavro.h, the header. An example line is a comment line whose
 // text starts with "> "; consecutive example lines make one example, run on
@@ -491,9 +492,17 @@ struct Example {
   std::vector<std::string> results;
 };
 
+// One line of a call example ("> " lines, in the header or in an ```example
+// block of kavro.md), its "> " taken off.
+struct HeaderLine {
+  std::string where;  // "FILE:LINE"
+  std::string text;
+};
+
 struct Markup {
   std::vector<Example> examples;
-  std::vector<std::string> faults;  // each names its line
+  std::vector<std::vector<HeaderLine>> call_examples;  // the ```example blocks
+  std::vector<std::string> faults;                     // each names its line
 };
 
 // The info string of a line that opens a fenced block ("json" for
@@ -575,7 +584,25 @@ Markup read_markup(const std::string& text) {
       if (info->starts_with("json")) {
         m.faults.push_back(where + ": a json block without an example marker");
       }
-      if (!fenced(lines, i)) break;  // skipped whole
+      const std::size_t first = i + 1;
+      const auto body = fenced(lines, i);
+      if (!body) break;  // skipped whole
+      if (*info != "example") continue;
+      // Call examples as the header writes them; a blank line ends one.
+      bool in_example = false;
+      for (std::size_t n = 0; n < body->size(); ++n) {
+        const std::string& text = (*body)[n];
+        const std::string at = "kavro.md:" + std::to_string(first + n + 1);
+        if (text.empty()) {
+          in_example = false;
+        } else if (!text.starts_with("> ")) {
+          m.faults.push_back(at + ": a line of an example block must start with \"> \"");
+        } else {
+          if (!in_example) m.call_examples.emplace_back();
+          m.call_examples.back().push_back({at, text.substr(2)});
+          in_example = true;
+        }
+      }
     }
   }
   return m;
@@ -605,6 +632,9 @@ void check(const Outcome<Ptr>& o, const Example& e, std::string_view call) {
   EXPECT_TRUE(!error_line || e.results.size() == 1) << e.where << ": an error line stands alone";
 }
 
+// Below, with the header's examples.
+void run_header_example(const std::vector<HeaderLine>& lines);
+
 TEST(DocExamples, EveryExampleDoesWhatTheDocumentSays) {
   const std::optional<std::string> doc = test_support::read_file(KAVRO_HOST_DOC);
   ASSERT_TRUE(doc.has_value()) << "cannot read " << KAVRO_HOST_DOC;
@@ -630,16 +660,12 @@ TEST(DocExamples, EveryExampleDoesWhatTheDocumentSays) {
       ADD_FAILURE() << e.where << ": no such reader, or readers that do not go together";
     }
   }
+  for (const std::vector<HeaderLine>& example : m.call_examples) run_header_example(example);
 }
 
 // ---- kavro.h -------------------------------------------------------------
 
 // One example line of the header: its number and its text after "> ".
-struct HeaderLine {
-  std::size_t number;
-  std::string text;
-};
-
 struct HeaderMarkup {
   std::vector<std::vector<HeaderLine>> examples;
   std::vector<std::string> faults;
@@ -663,7 +689,8 @@ HeaderMarkup read_header_markup(const std::string& header) {
     const bool example = text.starts_with("> ");
     if (example) {
       if (!in_example) m.examples.emplace_back();
-      m.examples.back().push_back({i + 1, std::string(text.substr(2))});
+      m.examples.back().push_back(
+          {"kavro.h:" + std::to_string(i + 1), std::string(text.substr(2))});
     } else if (text.find(" -> ") != std::string_view::npos) {
       m.faults.push_back("kavro.h:" + std::to_string(i + 1) +
                          ": a call with \" -> \" on a line that does not start with \"> \"");
@@ -742,7 +769,7 @@ void run_header_example(const std::vector<HeaderLine>& lines) {
   std::optional<Outcome<KavroPtr>> kavro;  // built at the first call
   QueryPtr query;                          // null before a query line
   for (const HeaderLine& line : lines) {
-    const std::string where = "kavro.h:" + std::to_string(line.number);
+    const std::string& where = line.where;
     std::string_view rest = line.text;
     const std::string word = take_word(rest);
     if (word == "data" || word == "merge" || word == "remove" || word == "format" ||
