@@ -62,7 +62,7 @@ class TemplateMaker {
 
   std::string alternation(int depth, bool book_allowed) {
     std::string out = sequence(depth, book_allowed);
-    while (chance(25)) out += "|" + sequence(depth, book_allowed);
+    while (chance(25)) out.append("|").append(sequence(depth, book_allowed));
     return out;
   }
 
