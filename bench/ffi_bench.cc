@@ -10,6 +10,7 @@
 #include "corpus.h"
 #include "data/default_data.h"
 #include "kavro.h"
+#include "options_build.h"
 #include "wire_args.h"
 
 namespace kavro::bench {
@@ -136,22 +137,8 @@ BENCHMARK(BM_FfiKavroWithFullDataJson)->Unit(benchmark::kMillisecond);
 
 // The options builder given the same JSON: each build reads it anew.
 void BM_FfiKavroOptionsBuildFullDataJson(benchmark::State& state) {
-  const auto json = wire_string(full_data_json());
-  KavroOptionsHandle* empty = boltffi_init_class_kavro_ffi_kavro_options_create();
-  KavroOptionsHandle* options =
-      boltffi_method_class_kavro_ffi_kavro_options_data(empty, json.data(), json.size());
-  boltffi_release_class_kavro_ffi_kavro_options(empty);
-  for (auto _ : state) {
-    KavroHandle* k = nullptr;
-    FfiBuf error = boltffi_method_class_kavro_ffi_kavro_options_build(options, &k);
-    boltffi_free_buf(error);
-    if (k == nullptr) {
-      state.SkipWithError("the options with the default data JSON did not build");
-      break;
-    }
-    boltffi_release_class_kavro_ffi_kavro(k);
-  }
-  boltffi_release_class_kavro_ffi_kavro_options(options);
+  build_repeatedly(state, boltffi_method_class_kavro_ffi_kavro_options_data, full_data_json(),
+                   "the options with the default data JSON did not build");
 }
 BENCHMARK(BM_FfiKavroOptionsBuildFullDataJson)->Unit(benchmark::kMillisecond);
 

@@ -6,43 +6,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 
 #include "kavro.h"
+#include "options_build.h"
 #include "testing/patch_texts.h"
-#include "wire_args.h"
 
 namespace kavro::bench {
 namespace {
 
 constexpr std::size_t kNames = 100'000;
 
-void build_with_merge(benchmark::State& state, const std::string& patch) {
-  const auto arg = wire_string(patch);
-  KavroOptionsHandle* empty = boltffi_init_class_kavro_ffi_kavro_options_create();
-  KavroOptionsHandle* options =
-      boltffi_method_class_kavro_ffi_kavro_options_merge_data(empty, arg.data(), arg.size());
-  boltffi_release_class_kavro_ffi_kavro_options(empty);
-  for (auto _ : state) {
-    KavroHandle* k = nullptr;
-    boltffi_free_buf(boltffi_method_class_kavro_ffi_kavro_options_build(options, &k));
-    if (k == nullptr) {
-      state.SkipWithError("the patch did not build");
-      break;
-    }
-    boltffi_release_class_kavro_ffi_kavro(k);
-  }
-  boltffi_release_class_kavro_ffi_kavro_options(options);
-}
-
 void BM_FfiMergeOneNamePerRecord(benchmark::State& state) {
-  build_with_merge(state, test_support::one_name_per_record("John", "Yo", kNames));
+  build_repeatedly(state, boltffi_method_class_kavro_ffi_kavro_options_merge_data,
+                   test_support::one_name_per_record("John", "Yo", kNames),
+                   "the patch did not build");
 }
 BENCHMARK(BM_FfiMergeOneNamePerRecord)->Unit(benchmark::kMillisecond);
 
 void BM_FfiMergeAllNamesInOneRecord(benchmark::State& state) {
-  build_with_merge(state, test_support::all_names_in_one_record("John", "Yo", kNames));
+  build_repeatedly(state, boltffi_method_class_kavro_ffi_kavro_options_merge_data,
+                   test_support::all_names_in_one_record("John", "Yo", kNames),
+                   "the patch did not build");
 }
 BENCHMARK(BM_FfiMergeAllNamesInOneRecord)->Unit(benchmark::kMillisecond);
 
