@@ -7,6 +7,7 @@
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -271,6 +272,25 @@ bool Regex::linear() const { return engine_->re2 != nullptr; }
 
 namespace {
 
+// RE2 wants a subject even when the text is empty.
+const char* subject_of(std::string_view text) { return text.data() ? text.data() : ""; }
+
+// The leftmost match of `re` starting at or after `from`: found[0] the
+// match, found[i] group i.
+bool re2_search(const re2::RE2& re, std::string_view text, std::size_t from,
+                std::span<re2::StringPiece> found) {
+  return re.Match(re2::StringPiece(subject_of(text), text.size()), from, text.size(),
+                  re2::RE2::UNANCHORED, found.data(), static_cast<int>(found.size()));
+}
+
+// Where a piece that RE2 found stands in `text`; none for a group that did
+// not take part.
+std::optional<Span> span_in(std::string_view text, const re2::StringPiece& piece) {
+  if (piece.data() == nullptr) return std::nullopt;
+  const auto start = static_cast<std::size_t>(piece.data() - subject_of(text));
+  return Span{start, start + piece.size()};
+}
+
 // The iteration rule, written once for both engines. `search(from)` is the
 // leftmost match starting at or after `from` (none ends the scan); `visit`
 // sees each match taken and returns whether to go on.
@@ -303,22 +323,12 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
                  Visit&& visit) const {
   if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return;
   if (engine_->re2) {
-    // RE2 wants a subject even when the text is empty.
-    const char* base = text.data() ? text.data() : "";
-    const re2::StringPiece subject(base, text.size());
     std::vector<re2::StringPiece> found(std::max<std::size_t>(groups, 1));
-    const auto group = [&](std::size_t i) -> std::optional<Span> {
-      if (found[i].data() == nullptr) return std::nullopt;
-      const auto start = static_cast<std::size_t>(found[i].data() - base);
-      return Span{start, start + found[i].size()};
-    };
+    const auto group = [&](std::size_t i) { return span_in(text, found[i]); };
     iterate(
         text,
         [&](std::size_t from) -> std::optional<Span> {
-          if (!engine_->re2->Match(subject, from, text.size(), re2::RE2::UNANCHORED, found.data(),
-                                   static_cast<int>(found.size()))) {
-            return std::nullopt;
-          }
+          if (!re2_search(*engine_->re2, text, from, found)) return std::nullopt;
           return group(0);
         },
         [&](const Span& match) { return visit(match, group); });
@@ -407,14 +417,9 @@ std::optional<Span> Regex::find(std::string_view text, Utf8 utf8, std::size_t fr
   if (from > text.size() || !unicode::is_char_boundary(text, from)) return std::nullopt;
   if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return std::nullopt;
   if (engine_->re2) {
-    const char* base = text.data() ? text.data() : "";
     re2::StringPiece found;
-    if (!engine_->re2->Match(re2::StringPiece(base, text.size()), from, text.size(),
-                             re2::RE2::UNANCHORED, &found, 1)) {
-      return std::nullopt;
-    }
-    const auto start = static_cast<std::size_t>(found.data() - base);
-    return Span{start, start + found.size()};
+    if (!re2_search(*engine_->re2, text, from, {&found, 1})) return std::nullopt;
+    return span_in(text, found);
   }
   MatchData md(engine_->code);
   if (!md.ptr) throw std::bad_alloc();
