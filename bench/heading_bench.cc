@@ -3,8 +3,10 @@
 // Bible's names in fifty languages (16,500 generated names), beside the same
 // search without a context and with a fixed book (which reads the same bare
 // references); the scan for headings alone (BookContext::regions), which is
-// what the heading adds; and the heading pattern's compilation, with the
-// first search that RE2 finishes compiling on.
+// what the heading adds; the heading pattern's compilation, with the first
+// search that RE2 finishes compiling on; and a pattern with word boundaries
+// (\b{book}\b) over prose whose word characters are all ASCII, which RE2
+// runs, and over accented prose, which PCRE2 runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -55,11 +57,12 @@ const BibleMatcher& matcher(Table table, Context context) {
 
 // Prose with a heading line ("# John", "# Mark", ...) about every 4 KB,
 // at a line end.
-const std::string& headed_prose(std::size_t megabytes) {
-  static std::string texts[11];
-  std::string& text = texts[megabytes];
+const std::string& headed_prose(std::size_t megabytes, Language language = Language::English) {
+  static std::string texts[3][11];
+  std::string& text = texts[static_cast<int>(language)][megabytes];
   if (!text.empty()) return text;
-  const std::string& prose_text = prose(megabytes * kMegabyte, References::Every500Bytes);
+  const std::string& prose_text =
+      prose(megabytes * kMegabyte, References::Every500Bytes, language);
   const char* const names[] = {"John", "Mark", "Genesis", "Romans", "Psalms"};
   std::size_t from = 0;
   for (std::size_t n = 0; from < prose_text.size(); ++n) {
@@ -76,10 +79,8 @@ void set_bytes(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_HeadingProse(benchmark::State& state) {
-  const auto table = static_cast<Table>(state.range(0));
-  const BibleMatcher& m = matcher(table, static_cast<Context>(state.range(1)));
-  const std::string& text = headed_prose(static_cast<std::size_t>(state.range(2)));
+// The benchmark loop of a search.
+void run_search(benchmark::State& state, const BibleMatcher& m, const std::string& text) {
   std::size_t hits = 0;
   for (auto _ : state) {
     const auto matches = m.search(text);
@@ -88,6 +89,12 @@ void BM_HeadingProse(benchmark::State& state) {
   }
   state.counters["hits"] = static_cast<double>(hits);
   set_bytes(state, text);
+}
+
+void BM_HeadingProse(benchmark::State& state) {
+  const auto table = static_cast<Table>(state.range(0));
+  run_search(state, matcher(table, static_cast<Context>(state.range(1))),
+             headed_prose(static_cast<std::size_t>(state.range(2))));
 }
 BENCHMARK(BM_HeadingProse)
     ->ArgNames({"table", "context", "MB"})
@@ -125,6 +132,32 @@ BENCHMARK(BM_HeadingBuild)
     ->ArgNames({"table"})
     ->Arg(Default)
     ->Arg(FiftyLanguages)
+    ->Unit(benchmark::kMillisecond);
+
+// \b{book}\b over 1 MB of English prose (curly quotes and dashes, but
+// ASCII word characters: RE2 runs it) and of Spanish prose (accented
+// letters: PCRE2 runs it, JIT-compiled, under its step budget), beside
+// ^# {book} and no context over the same texts.
+enum WordBoundaryRow : std::int64_t { NoContext, PlainHeading, WordBoundaryHeading };
+
+void BM_HeadingWordBoundary(benchmark::State& state) {
+  const auto language = static_cast<Language>(state.range(0));
+  static const BibleMatcher& plain = matcher(Default, None);
+  static const BibleMatcher rows[] = {
+      plain,
+      plain.with_context(
+          BookContext::headings(plain.data().books.regexes.alternation, kHeading).value()),
+      plain.with_context(
+          BookContext::headings(plain.data().books.regexes.alternation, "\\b{book}\\b")
+              .value()),
+  };
+  run_search(state, rows[state.range(1)], headed_prose(1, language));
+}
+BENCHMARK(BM_HeadingWordBoundary)
+    ->ArgNames({"language", "row"})
+    ->ArgsProduct({{static_cast<std::int64_t>(Language::English),
+                    static_cast<std::int64_t>(Language::Spanish)},
+                   {NoContext, PlainHeading, WordBoundaryHeading}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,19 +12,23 @@ namespace kavro {
 
 namespace {
 
-// Limits for the heading patterns that PCRE2 runs (those with \b or \B).
-// The match limit bounds one match attempt; patterns built to backtrack
-// stop there instead of running for hours.
+// Limits for the heading patterns that PCRE2 runs (those with \b or \B,
+// over a text with a word character beyond ASCII). The match limit bounds
+// one match attempt; patterns built to backtrack stop there instead of
+// running for hours.
 constexpr std::uint32_t kHeadingMatchLimit = 5'000'000;
 constexpr std::uint32_t kHeadingDepthLimit = 10'000;
 
 // The step budget of one heading scan: a fixed part, which lets a pattern
 // backtrack now and then on a short text, and a part per byte of text,
-// which keeps the scan of a long text open to the end for patterns that
-// need a few steps per attempt. A pattern that costs just under the match
-// limit at every line spends it within a second, and the scan ends there.
+// which keeps the scan of a long text open to the end: an attempt that
+// needs no more than the first limit (Regex::kFirstAttemptLimit, a quarter
+// of the part per byte) is paid by its own byte. A pattern that costs just
+// under the match limit at every line spends it within a second, and the
+// scan ends there.
 constexpr std::uint64_t kHeadingBudgetBase = 100'000'000;
 constexpr std::uint64_t kHeadingBudgetPerByte = 64;
+static_assert(kHeadingBudgetPerByte >= 4 * Regex::kFirstAttemptLimit);
 
 constexpr std::string_view kBookPlaceholder = "{book}";
 

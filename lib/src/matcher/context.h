@@ -8,10 +8,12 @@
 // search for the next heading takes time linear in the text it reads, and
 // no limit ends a scan early (util/regex.h). A template whose preferred
 // alternative runs on past a shorter match ({book}(?:.*x)?) reads the rest
-// of a line again for each match on it. A template with \b or \B is the
-// exception: RE2's word boundary is ASCII only, so PCRE2 runs it, under
-// match and depth limits and a step budget; one that hits them ends its
-// scan as if no further heading existed. No pattern can hang a search.
+// of the text again for each match. A template with \b or \B runs on RE2
+// too over a text whose word characters are all ASCII; over any other text
+// PCRE2 runs it, under match and depth limits and a step budget, and one
+// that exhausts them ends its scan as if no further heading existed. The
+// heading pattern asks the one compiled pattern for its matches and knows
+// nothing of engines. No pattern can hang a search.
 #pragma once
 
 #include <cstddef>

@@ -1,16 +1,20 @@
 // Regex over its two engines: compiling with the library's options (PCRE2
 // with JIT and interpreter fallback; RE2 over the rewritten pattern, within
-// a memory budget), and the one loop that walks all matches of a text.
+// a memory budget), the choice of engine for a text, the step budget, and
+// the one loop that walks all matches of a text.
 #include "util/regex.h"
 
 #include <pcre2.h>
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "util/char_classes.h"
 #include "util/linear_pattern.h"
 #include "util/unicode.h"
 
@@ -39,14 +43,10 @@ struct Regex::Engine {
 namespace {
 
 // The callout compiled in front of a budgeted pattern: it runs once at the
-// start of every match attempt (the engine's start-of-match optimisations,
-// such as going from line start to line start for ^, still apply).
+// start of every match attempt; with the start-up optimisations off, which
+// a budgeted pattern always has, every position is an attempt.
 constexpr std::string_view kAttemptCallout = "(?C255)";
 constexpr std::uint32_t kAttemptCalloutNumber = 255;
-
-// A budgeted attempt first gets this match limit; enough for the patterns
-// people write for headings, which never backtrack much.
-constexpr std::uint32_t kFirstAttemptLimit = 16;
 
 // RE2 parses a pattern into a tree, and its simplifier walks that tree with
 // a budget of a million visits; past it, it writes to standard error, which
@@ -155,6 +155,13 @@ Regex::~Regex() = default;
 struct Regex::Budget {
   std::uint64_t left = 0;
   std::uint32_t attempt_limit = kFirstAttemptLimit;
+  // The start of the attempt running now, as the callout last saw it.
+  std::size_t attempt_start = 0;
+  // The attempt the limit was raised for: the limit holds for it alone.
+  std::optional<std::size_t> raised_for;
+  // Where the search goes on under the first limit, once the attempt it was
+  // raised for is over; set when the callout stops the search for that.
+  std::optional<std::size_t> resume_at;
   pcre2_match_context* context = nullptr;  // the scan's own copy, with the callout
 
   explicit Budget(std::uint64_t steps) : left(steps) {}
@@ -170,15 +177,58 @@ struct Regex::Budget {
 
 namespace {
 
-// Charges one attempt its match limit before it runs; a budget that cannot
-// pay makes the search fail with an error, which ends the scan. Other
+// Runs at the start of every attempt of a budgeted search. An attempt past
+// the one the limit was raised for stops the search, which goes on from it
+// under the first limit; any other attempt is charged its limit before it
+// runs, and a budget that cannot pay stops the search for good. Other
 // callouts written in a pattern do nothing, as without a callout function.
-int charge_attempt(pcre2_callout_block* block, void* data) {
+int on_attempt(pcre2_callout_block* block, void* data) {
   if (block->callout_number != kAttemptCalloutNumber) return 0;
   auto* budget = static_cast<Regex::Budget*>(data);
+  if (budget->raised_for && block->start_match > *budget->raised_for) {
+    budget->resume_at = block->start_match;
+    return PCRE2_ERROR_CALLOUT;
+  }
   if (budget->left < budget->attempt_limit) return PCRE2_ERROR_CALLOUT;
   budget->left -= budget->attempt_limit;
+  budget->attempt_start = block->start_match;
   return 0;
+}
+
+// Whether `text` (valid UTF-8) holds a word character (\w) beyond ASCII:
+// the one kind of character at which the word boundaries of RE2 (ASCII)
+// and PCRE2 (Unicode) part ways.
+bool has_non_ascii_word_char(std::string_view text) {
+  // The Basic Multilingual Plane as a table; the rest by the set's ranges.
+  static const std::vector<bool> bmp = [] {
+    std::vector<bool> table(0x10000);
+    for (const auto& [first, last] : char_classes::word().ranges()) {
+      for (char32_t cp = first; cp <= last && cp < table.size(); ++cp) table[cp] = true;
+    }
+    return table;
+  }();
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // ASCII eight bytes at a time.
+    std::uint64_t word = 0;
+    if (i + sizeof word <= n) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & kHighBits) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const unicode::Decoded d = unicode::decode_multibyte(text, i);
+    if (d.cp < bmp.size() ? bmp[d.cp] : char_classes::word().contains(d.cp)) return true;
+    i += d.len;
+  }
+  return false;
 }
 
 }  // namespace
@@ -188,8 +238,8 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile(std::string_view
   return options.linear ? compile_linear(pattern, options) : compile_backtracking(pattern, options);
 }
 
-Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_backtracking(
-    std::string_view pattern, const RegexOptions& options) {
+std::optional<RegexError> Regex::compile_pcre2(std::string_view pattern,
+                                               const RegexOptions& options, Engine& engine) {
   CompileContext context;
   if (!context.ptr) throw std::bad_alloc();
   pcre2_set_newline(context.ptr, PCRE2_NEWLINE_LF);
@@ -200,36 +250,46 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_backtracking(
   std::uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
   if (options.unicode || options.linear) flags |= PCRE2_UCP;
   if (options.multi_line) flags |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
+  // The JIT misses matches with the start-up optimisations on (regex.h).
+  // Without them every position is an attempt, which a budget then charges
+  // alike on either of PCRE2's engines.
+  if (options.jit || options.budgeted) flags |= PCRE2_NO_START_OPTIMIZE;
 
   int code = 0;
   PCRE2_SIZE offset = 0;
-  auto engine = std::make_unique<Engine>();
   const std::string_view prefix = options.budgeted ? kAttemptCallout : std::string_view();
   const std::string compiled = std::string(prefix) + std::string(pattern);
-  engine->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled.data()), compiled.size(),
-                               flags, &code, &offset, context.ptr);
-  if (!engine->code) {
+  engine.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled.data()), compiled.size(),
+                              flags, &code, &offset, context.ptr);
+  if (!engine.code) {
     if (code == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
     const std::size_t at = static_cast<std::size_t>(offset);
     const RegexError::Kind kind = code == PCRE2_ERROR_PATTERN_TOO_LARGE ? RegexError::Kind::TooLarge
                                                                         : RegexError::Kind::Syntax;
     return RegexError{error_text(code), at > prefix.size() ? at - prefix.size() : 0, kind};
   }
-  engine->budgeted = options.budgeted;
-  engine->match_limit = options.match_limit;
-  if (engine->match_limit == 0) {
-    pcre2_config(PCRE2_CONFIG_MATCHLIMIT, &engine->match_limit);
+  engine.budgeted = options.budgeted;
+  engine.match_limit = options.match_limit;
+  if (engine.match_limit == 0) {
+    pcre2_config(PCRE2_CONFIG_MATCHLIMIT, &engine.match_limit);
   }
   // JIT is an optimisation only: where it is unavailable (or the pattern is
   // beyond it) the interpreter runs the same pattern.
-  if (options.jit) pcre2_jit_compile(engine->code, PCRE2_JIT_COMPLETE);
+  if (options.jit) pcre2_jit_compile(engine.code, PCRE2_JIT_COMPLETE);
 
   if (options.match_limit != 0 || options.depth_limit != 0) {
-    engine->match_context = pcre2_match_context_create(nullptr);
-    if (!engine->match_context) throw std::bad_alloc();
-    if (options.match_limit != 0) pcre2_set_match_limit(engine->match_context, options.match_limit);
-    if (options.depth_limit != 0) pcre2_set_depth_limit(engine->match_context, options.depth_limit);
+    engine.match_context = pcre2_match_context_create(nullptr);
+    if (!engine.match_context) throw std::bad_alloc();
+    if (options.match_limit != 0) pcre2_set_match_limit(engine.match_context, options.match_limit);
+    if (options.depth_limit != 0) pcre2_set_depth_limit(engine.match_context, options.depth_limit);
   }
+  return std::nullopt;
+}
+
+Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_backtracking(
+    std::string_view pattern, const RegexOptions& options) {
+  auto engine = std::make_unique<Engine>();
+  if (auto error = compile_pcre2(pattern, options, *engine)) return Failure{*std::move(error)};
   return std::shared_ptr<const Regex>(new Regex(std::string(pattern), std::move(engine)));
 }
 
@@ -257,30 +317,48 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_linear(
                                       : RegexError::Kind::Syntax;
     return RegexError{re2->error(), quoted == std::string_view::npos ? 0 : quoted, kind};
   }
-  // RE2 has read the pattern; its word boundary would not mean PCRE2's.
-  if (rewritten->word_boundary) {
-    RegexOptions interpreted = options;
-    interpreted.jit = false;
-    return compile_backtracking(pattern, interpreted);
-  }
   auto engine = std::make_unique<Engine>();
   engine->re2 = std::move(re2);
+  // Where a text holds a word character beyond ASCII, RE2's \b would not
+  // mean PCRE2's: there PCRE2 runs the same rewritten pattern, whose
+  // classes are spelled out as ranges (the JIT gets some of PCRE2's own
+  // class forms wrong, such as [[:print:]\V]). What it refuses can only be
+  // a pattern too large for it, so no offset is given.
+  if (rewritten->word_boundary) {
+    if (auto error = compile_pcre2(rewritten->text, options, *engine)) {
+      error->offset = 0;
+      return Failure{*std::move(error)};
+    }
+  }
   return std::shared_ptr<const Regex>(new Regex(std::string(pattern), std::move(engine)));
 }
 
-bool Regex::linear() const { return engine_->re2 != nullptr; }
+bool Regex::linear_on(std::string_view text) const {
+  return engine_->re2 && (!engine_->code || !has_non_ascii_word_char(text));
+}
 
 namespace {
 
 // RE2 wants a subject even when the text is empty.
 const char* subject_of(std::string_view text) { return text.data() ? text.data() : ""; }
 
-// The leftmost match of `re` starting at or after `from`: found[0] the
-// match, found[i] group i.
+// The leftmost match of `re` starting at or after `from`, at a character
+// boundary: found[0] the match, found[i] group i. RE2 moves on byte by byte,
+// so an empty match can fall inside a character (\B between two bytes of
+// one); PCRE2 tries character boundaries only, so the search goes on from
+// the next one. (Nothing but an empty match can start there: the program
+// matches whole characters.)
 bool re2_search(const re2::RE2& re, std::string_view text, std::size_t from,
                 std::span<re2::StringPiece> found) {
-  return re.Match(re2::StringPiece(subject_of(text), text.size()), from, text.size(),
-                  re2::RE2::UNANCHORED, found.data(), static_cast<int>(found.size()));
+  const char* subject = subject_of(text);
+  while (re.Match(re2::StringPiece(subject, text.size()), from, text.size(),
+                  re2::RE2::UNANCHORED, found.data(), static_cast<int>(found.size()))) {
+    const auto start = static_cast<std::size_t>(found[0].data() - subject);
+    if (unicode::is_char_boundary(text, start)) return true;
+    from = start + 1;
+    while (!unicode::is_char_boundary(text, from)) ++from;
+  }
+  return false;
 }
 
 // Where a piece that RE2 found stands in `text`; none for a group that did
@@ -322,7 +400,7 @@ template <class Visit>
 void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t groups,
                  Visit&& visit) const {
   if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return;
-  if (engine_->re2) {
+  if (linear_on(text)) {
     std::vector<re2::StringPiece> found(std::max<std::size_t>(groups, 1));
     const auto group = [&](std::size_t i) { return span_in(text, found[i]); };
     iterate(
@@ -338,12 +416,13 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
   MatchData md(engine_->code);
   if (!md.ptr) throw std::bad_alloc();
   const pcre2_match_context* limits = engine_->match_context;
+  const std::uint32_t first_limit = std::min(kFirstAttemptLimit, engine_->match_limit);
   if (budget) {
     budget->context = engine_->match_context ? pcre2_match_context_copy(engine_->match_context)
                                              : pcre2_match_context_create(nullptr);
     if (!budget->context) throw std::bad_alloc();
-    pcre2_set_callout(budget->context, charge_attempt, budget);
-    budget->set_limit(std::min(kFirstAttemptLimit, engine_->match_limit));
+    pcre2_set_callout(budget->context, on_attempt, budget);
+    budget->set_limit(first_limit);
     limits = budget->context;
   }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
@@ -355,18 +434,36 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
   iterate(
       text,
       [&](std::size_t from) -> std::optional<Span> {
+        std::size_t start = from;
         while (true) {
-          const int rc = match_once(engine_->code, limits, text, from, md);
-          // A budgeted attempt that hit its small limit is searched again
-          // from the same place with a larger one: the attempts before it,
-          // which failed within the limit, fail again, so the result is
-          // that of one search.
-          if (budget && rc == PCRE2_ERROR_MATCHLIMIT &&
-              budget->attempt_limit < engine_->match_limit) {
-            const std::uint64_t larger = std::uint64_t{budget->attempt_limit} * 16;
-            budget->set_limit(
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(larger, engine_->match_limit)));
-            continue;
+          if (budget) budget->attempt_start = start;
+          const int rc = match_once(engine_->code, limits, text, start, md);
+          if (budget) {
+            // The attempt the limit was raised for is over, without a
+            // match: the search goes on from the next one, under the first
+            // limit. The attempts before it failed within their limits, so
+            // the result is that of one search.
+            if (budget->resume_at) {
+              start = *std::exchange(budget->resume_at, std::nullopt);
+              budget->raised_for.reset();
+              budget->set_limit(first_limit);
+              continue;
+            }
+            // An attempt that hit its limit runs again, alone, under a
+            // larger one.
+            if (rc == PCRE2_ERROR_MATCHLIMIT && budget->attempt_limit < engine_->match_limit) {
+              start = budget->attempt_start;
+              budget->raised_for = start;
+              const std::uint64_t larger =
+                  std::uint64_t{budget->attempt_limit} * kAttemptLimitGrowth;
+              budget->set_limit(
+                  static_cast<std::uint32_t>(std::min<std::uint64_t>(larger, engine_->match_limit)));
+              continue;
+            }
+            if (budget->raised_for) {
+              budget->raised_for.reset();
+              budget->set_limit(first_limit);
+            }
           }
           // Any failure (no match, a limit hit, a spent budget, an engine
           // error) ends the scan; so does a match that \K makes start after
@@ -375,11 +472,7 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
           return Span{ov[0], ov[1]};
         }
       },
-      [&](const Span& match) {
-        if (!visit(match, group)) return false;
-        if (budget) budget->set_limit(std::min(kFirstAttemptLimit, engine_->match_limit));
-        return true;
-      });
+      [&](const Span& match) { return visit(match, group); });
 }
 
 void Regex::for_each_match(std::string_view text, Utf8 utf8,
@@ -392,14 +485,16 @@ void Regex::for_each_captures(std::string_view text, Utf8 utf8,
   scan_captures(text, utf8, nullptr, visit);
 }
 
-void Regex::for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t step_budget,
-                              const std::function<bool(const Captures&)>& visit) const {
+std::uint64_t Regex::for_each_captures(std::string_view text, Utf8 utf8,
+                                       std::uint64_t step_budget,
+                                       const std::function<bool(const Captures&)>& visit) const {
   if (!engine_->budgeted) {
     scan_captures(text, utf8, nullptr, visit);
-    return;
+    return 0;
   }
   Budget budget(step_budget);
   scan_captures(text, utf8, &budget, visit);
+  return step_budget - budget.left;
 }
 
 void Regex::scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
@@ -416,7 +511,7 @@ void Regex::scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
 std::optional<Span> Regex::find(std::string_view text, Utf8 utf8, std::size_t from) const {
   if (from > text.size() || !unicode::is_char_boundary(text, from)) return std::nullopt;
   if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return std::nullopt;
-  if (engine_->re2) {
+  if (linear_on(text)) {
     re2::StringPiece found;
     if (!re2_search(*engine_->re2, text, from, {&found, 1})) return std::nullopt;
     return span_in(text, found);

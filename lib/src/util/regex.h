@@ -1,20 +1,27 @@
 // Regex: the library's one door to the regular-expression engines. Options,
-// limits, the UTF-8 policy and the find-all loop are decided here once; only
-// regex.cc sees pcre2.h and re2/re2.h.
+// limits, the UTF-8 policy, the choice of engine and the find-all loop are
+// decided here once; only regex.cc sees pcre2.h and re2/re2.h.
 //
 // Patterns are written in one syntax, PCRE2's (read with UTF, and with UCP
-// for Unicode \d \w \s). Two engines run them:
-// - PCRE2 (8-bit, JIT), a backtracking engine: the fixed patterns, and
-//   every pattern compiled without `linear`.
+// for Unicode \d \w \s \b). Two engines run them:
+// - PCRE2 (8-bit), a backtracking engine: the fixed patterns, and every
+//   pattern compiled without `linear`. Its JIT runs them where it can,
+//   always with the start-up optimisations off: with them on, the JIT of
+//   PCRE2 10.42 misses matches that its interpreter finds ((?:ab|a)c*b# on
+//   "ab#").
 // - RE2, a finite-automaton engine whose searches take time linear in the
 //   text, for patterns compiled with `linear` (those that callers write).
 //   The pattern is rewritten into RE2's syntax with the same meaning
 //   (linear_pattern.h); look-around and back-references, which no
 //   finite automaton runs, are refused, and so is what RE2's syntax lacks.
-//   A pattern that uses \b or \B is checked the same way but then run by
-//   PCRE2's interpreter under the options' limits and budget: RE2's word
-//   boundary is ASCII only, and no rewriting gives it PCRE2's Unicode
-//   meaning.
+//   \b and \B are the one part RE2 cannot mean as written: its word
+//   boundary knows ASCII word characters only. Over a text without a
+//   non-ASCII word character (a letter or number: \w) the two boundaries
+//   agree at every position, so RE2 runs such a pattern there; over any
+//   other text PCRE2 runs the same rewritten pattern, JIT-compiled (its
+//   classes spelled out, which keeps the JIT off the class forms it gets
+//   wrong), under the options' limits and budget. The choice is made per
+//   search, by one pass over the text.
 //
 // Contracts:
 // - A compiled Regex is immutable and shared as std::shared_ptr<const Regex>;
@@ -86,13 +93,12 @@ struct RegexOptions {
   bool unicode = true;
   // ^ and $ at line feeds; ^ also after a final line feed.
   bool multi_line = false;
-  // PCRE2 only: JIT-compile the pattern. The JIT of PCRE2 10.42 misses some
-  // matches its interpreter finds ((?:Gen|Ge)x*\w# on "Gen#"); the
-  // interpreter, slower, runs the patterns that come from callers.
+  // PCRE2 only: JIT-compile the pattern (with the start-up optimisations
+  // off, see above); off for a pattern that is compiled only to be checked.
   bool jit = true;
   // Compile with RE2, in linear time, as described above; `unicode` is then
   // always on. The limits and the budget below serve a pattern with \b or
-  // \B, which PCRE2 runs.
+  // \B where PCRE2 runs it.
   bool linear = false;
   // Limits for patterns that come from callers; 0 keeps the engine default.
   std::uint32_t match_limit = 0;
@@ -161,9 +167,10 @@ class Regex {
   Regex& operator=(const Regex&) = delete;
 
   const std::string& pattern() const { return pattern_; }
-  // Whether RE2 runs the pattern (compiled with `linear`, without \b or
-  // \B).
-  bool linear() const;
+  // Whether RE2 runs the pattern over `text` (valid UTF-8): always for a
+  // pattern compiled with `linear` without \b or \B, with them only over a
+  // text that holds no non-ASCII word character; never without `linear`.
+  bool linear_on(std::string_view text) const;
   std::size_t group_count() const { return group_count_; }
 
   // The leftmost match starting at or after byte `from` (text before `from`
@@ -180,31 +187,46 @@ class Regex {
                          const std::function<bool(const Captures&)>& visit) const;
 
   // for_each_captures with a step budget for the whole scan, for a pattern
-  // that PCRE2 runs, compiled with `budgeted` (for any other, the budget is
-  // not needed and not used). Each attempt starts with a small match limit
-  // and is charged that limit in advance; a search that hits it is repeated
-  // with a limit sixteen times larger (up to the pattern's own match limit),
-  // and the limit falls back after each match. The scan ends as if no
-  // further match existed once the budget cannot pay for the next attempt.
-  void for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t step_budget,
-                         const std::function<bool(const Captures&)>& visit) const;
+  // compiled with `budgeted` where PCRE2 runs it (RE2 needs none, and a
+  // pattern compiled without `budgeted` has none). Each attempt (start
+  // position) runs under a small match limit (kFirstAttemptLimit) and is
+  // charged that limit before it starts. An attempt that hits it is run
+  // again, alone, under a limit four times larger, and again, up to the
+  // pattern's own match limit; each run is charged its limit. Attempts
+  // after it start small again. So an attempt costs the budget at most the
+  // steps of its failed runs (each spent in full) and four times its own
+  // work, and one heavy attempt raises the price of no other. The scan ends
+  // as if no further match existed once the budget cannot pay an attempt.
+  // Returns the steps charged (0 where no budget is kept).
+  std::uint64_t for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t step_budget,
+                                  const std::function<bool(const Captures&)>& visit) const;
 
   std::vector<Span> find_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
   std::vector<Captures> captures_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+
+  // The match limit each budgeted attempt starts with, and the factor by
+  // which a run of an attempt that hits it raises it.
+  static constexpr std::uint32_t kFirstAttemptLimit = 16;
+  static constexpr std::uint32_t kAttemptLimitGrowth = 4;
 
   // The steps left to a budgeted scan (public for the engine's callout only).
   struct Budget;
 
  private:
-  struct Engine;  // the PCRE2 or the RE2 objects
+  struct Engine;  // the PCRE2 objects, the RE2 object, or both
   Regex(std::string pattern, std::unique_ptr<Engine> engine);
 
   static Result<std::shared_ptr<const Regex>, RegexError> compile_backtracking(
       std::string_view pattern, const RegexOptions& options);
   static Result<std::shared_ptr<const Regex>, RegexError> compile_linear(
       std::string_view pattern, const RegexOptions& options);
+  // Compiles `pattern` with PCRE2 into `engine`; the compiler's complaint,
+  // if any.
+  static std::optional<RegexError> compile_pcre2(std::string_view pattern,
+                                                 const RegexOptions& options, Engine& engine);
 
-  // Every match, over either engine, with its first `groups` groups.
+  // Every match, over the engine that runs the pattern on `text`, with its
+  // first `groups` groups.
   template <class Visit>
   void scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t groups,
             Visit&& visit) const;

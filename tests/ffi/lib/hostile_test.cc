@@ -6,11 +6,14 @@
 // checks that nothing is read out of bounds or leaked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -736,6 +739,138 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> read_completion_spans(FfiBu
   EXPECT_TRUE(r.ok() && r.remaining() == 0);
   boltffi_free_buf(buf);
   return out;
+}
+
+// Heading patterns with word boundaries over long texts: prose in lines of
+// about 80 bytes with a heading line ("# John") about every 3.5 KB, and
+// under each a bare reference that must take the heading's book. Prose
+// whose word characters are all ASCII (curly quotes, dashes and signs
+// besides) runs on RE2, in time linear in the text; prose with accented and
+// Greek letters runs on PCRE2, whose budget must last to the end. So must
+// it over a text of headings alone, where every line start is an attempt
+// that reads through the whole table of names.
+struct HeadedText {
+  std::string text;
+  std::vector<std::string> want;  // the OSIS string of each bare reference
+};
+
+constexpr struct {
+  const char* name;
+  const char* osis;
+} kHeadingBooks[] = {
+    {"John", "John.1.1"},       {"Mark", "Mark.1.1"},           {"Genesis", "Gen.1.1"},
+    {"Romans", "Rom.1.1"},      {"Psalms", "Ps.1.1"},           {"Acts", "Acts.1.1"},
+    {"Matthew", "Matt.1.1"},    {"1 Corinthians", "1Cor.1.1"},  {"Revelation", "Rev.1.1"},
+    {"Hebrews", "Heb.1.1"},     {"Song of Solomon", "Song.1.1"}, {"Exodus", "Exod.1.1"},
+};
+
+constexpr std::string_view kAsciiWords[] = {
+    "the",   "grace",    "of",    "God",   "was",  "shown",   "to",      "all",
+    "people", "in",      "every", "place", "light", "word",   "life",    "truth",
+    "we",    "read",     "that",  "faith", "hope", "love",    "remains", "with",
+    "us",    "today",    "for",   "our",   "sake", "\xE2\x80\x9Cthere\xE2\x80\x9D",
+    "\xE2\x80\x94", "were", "many", "who", "heard", "God\xE2\x80\x99s", "\xC2\xA7" "12",
+    "\xC2\xB0", "message\xC2\xA0" "and", "believed."};
+
+constexpr std::string_view kAccentedWords[] = {
+    "the",  "caf\xC3\xA9", "\xC3\xA9lan", "na\xC3\xAFve", "d\xC3\xA9j\xC3\xA0", "\xC3\xBC" "ber",
+    "grace", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xCE\xBA\xCE\xB1\xE1\xBD\xB6",
+    "\xCE\xB8\xCE\xB5\xE1\xBD\xB8\xCF\x82", "\xE1\xBC\xA6\xCE\xBD", "r\xC3\xB4le", "faith",
+    "\xE1\xBC\x90\xCE\xBD", "cr\xC3\xA8me", "word", "life", "Stra\xC3\x9F" "e"};
+
+// Prose of `size` bytes from `words`, with a heading and a bare reference
+// about every `every` bytes.
+HeadedText headed_prose(std::size_t size, std::span<const std::string_view> words,
+                        std::size_t every) {
+  HeadedText out;
+  std::uint32_t seed = 12345;
+  std::size_t next_heading = every, heading = 0;
+  std::string line;
+  while (out.text.size() < size) {
+    seed = seed * 1103515245 + 12345;
+    line.append(words[(seed >> 16) % words.size()]);
+    if (line.size() < 76) {
+      line += ' ';
+      continue;
+    }
+    out.text.append(line).push_back('\n');
+    line.clear();
+    if (out.text.size() >= next_heading) {
+      const auto& book = kHeadingBooks[heading++ % std::size(kHeadingBooks)];
+      out.text.append("# ").append(book.name).append("\nsee 1:1\n");
+      out.want.emplace_back(book.osis);
+      next_heading += every;
+    }
+  }
+  return out;
+}
+
+// Heading lines alone, after one line with an accented letter (so PCRE2
+// runs the patterns with \b), with a bare reference after every 64th.
+HeadedText headings_alone(std::size_t size) {
+  HeadedText out{"\xC3\x89tude\n", {}};
+  for (std::size_t n = 1; out.text.size() < size; ++n) {
+    const auto& book = kHeadingBooks[n % std::size(kHeadingBooks)];
+    out.text.append("# ").append(book.name).push_back('\n');
+    if (n % 64 == 0) {
+      out.text += "1:1\n";
+      out.want.emplace_back(book.osis);
+    }
+  }
+  return out;
+}
+
+TEST_F(Hostile, HeadingsWithWordBoundariesAreAllFound) {
+  for (const std::string_view word : kAsciiWords) {
+    const std::string arg = wire_string(word);
+    EXPECT_EQ(take(boltffi_method_class_kavro_ffi_kavro_find_book(kavro_, bytes(arg), arg.size())),
+              std::string(1, '\0'))
+        << word << " must not be a book name";
+  }
+  const std::size_t ascii_size = kMeasured ? 16 << 20 : 1 << 20;
+  const std::size_t accented_size = kMeasured ? 4 << 20 : 512 << 10;
+  const std::size_t alone_size = kMeasured ? 2 << 20 : 512 << 10;
+  for (const std::string_view heading : {"^.*\\b{book}\\b", "\\b{book}\\b", "^#+\\s*{book}\\b"}) {
+    KavroHandle* built = nullptr;
+    ASSERT_EQ(build_heading(heading, &built), "") << heading;
+    const auto osis_of = [&](const HeadedText& t) {
+      const std::string text = wire_string(t.text);
+      std::vector<std::string> found;
+      for (const HugeMatch& m : read_matches(
+               boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0)))
+        found.push_back(m.osis);
+      return found;
+    };
+    const struct {
+      const char* what;
+      HeadedText text;
+    } kRows[] = {
+        {"ASCII prose", headed_prose(ascii_size, kAsciiWords, 3584)},
+        {"accented prose", headed_prose(accented_size, kAccentedWords, 3584)},
+        {"headings alone", headings_alone(alone_size)},
+    };
+    for (const auto& row : kRows) {
+      ASSERT_GT(row.text.want.size(), 100u) << row.what;
+      const std::vector<std::string> found = osis_of(row.text);
+      const auto differ = std::mismatch(found.begin(), found.end(), row.text.want.begin(),
+                                        row.text.want.end());
+      EXPECT_TRUE(differ.first == found.end() && differ.second == row.text.want.end())
+          << heading << " over " << row.what << ": at bare reference "
+          << differ.second - row.text.want.begin() << " of " << row.text.want.size() << ", "
+          << (differ.first == found.end() ? "nothing" : *differ.first) << " found";
+    }
+    if (kMeasured) {
+      const auto text_of = [](std::size_t size) {
+        return wire_string(headed_prose(size, kAsciiWords, 3584).text);
+      };
+      const auto search = [&](const std::string& text) {
+        boltffi_free_buf(
+            boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
+      };
+      EXPECT_TRUE(takes_linear_time(ascii_size, text_of, search)) << heading;
+    }
+    boltffi_release_class_kavro_ffi_kavro(built);
+  }
 }
 
 TEST_F(Hostile, TextPastTwoGibibytesGivesExactOffsets) {

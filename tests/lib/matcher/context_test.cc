@@ -110,27 +110,32 @@ TEST(BookContext, HeadingTemplatesThatDoNotCompile) {
 }
 
 // A heading pattern built to backtrack for ages runs on RE2 in linear time
-// and finds every heading. With \b it runs on PCRE2: the engine's limits
-// end the scan at the runaway line, at the cost of about a hundred scans
-// with a plain heading pattern.
+// and finds every heading, with \b too where the text's word characters
+// are all ASCII. Over a text with a word character beyond ASCII a pattern
+// with \b runs on PCRE2: the engine's limits end the scan at the runaway
+// line, at the cost of about a hundred scans with a plain heading pattern.
 TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
   const BibleMatcher plain = with_headings("^# {book}");
-  std::string text = "# John\nsee 3:16\n";
-  text += std::string(200000, 'a') + "b\n# Mark\nsee 1:1\n";
+  const std::string text =
+      "# John\nsee 3:16\n" + std::string(200000, 'a') + "b\n# Mark\nsee 1:1\n";
   const struct {
     const char* heading_template;
-    double cost;  // at most, in plain searches
+    const char* tail;  // after the text
+    double cost;       // at most, in plain searches
     const char* want;
   } kRows[] = {
-      {"^(a+)+$|^# {book}", 10.0, "John 3:16 @11..15 L2 | Mark 1:1 @200029..200032 L5"},
+      {"^(a+)+$|^# {book}", "", 10.0, "John 3:16 @11..15 L2 | Mark 1:1 @200029..200032 L5"},
+      {"\\b(a+)+$|^# {book}", "", 10.0, "John 3:16 @11..15 L2 | Mark 1:1 @200029..200032 L5"},
       // The scan ended before # Mark: 1:1 keeps John.
-      {"\\b(a+)+$|^# {book}", 1000.0, "John 3:16 @11..15 L2 | John 1:1 @200029..200032 L5"},
+      {"\\b(a+)+$|^# {book}", "\xC3\x89tude", 1000.0,
+       "John 3:16 @11..15 L2 | John 1:1 @200029..200032 L5"},
   };
   for (const auto& r : kRows) {
     const BibleMatcher m = with_headings(r.heading_template);
+    const std::string searched = text + r.tail;
     std::string got;
     EXPECT_TRUE(test_support::costs_at_most(
-        r.cost, [&] { (void)plain.search(text); }, [&] { got = search(m, text); }))
+        r.cost, [&] { (void)plain.search(searched); }, [&] { got = search(m, searched); }))
         << r.heading_template;
     EXPECT_EQ(got, r.want) << r.heading_template;
   }

@@ -1,26 +1,32 @@
-// Heading templates on RE2 against the same templates on PCRE2, as they ran
-// before RE2 took them (but interpreted: PCRE2's JIT misses some matches,
-// see regex_test.cc): random templates from the syntax both engines take
-// (anchors, classes, \d \w \s \h and negations, alternation, repetition,
-// groups, (?i), {book} once or not at all) over random texts in several
-// scripts with headings. Every template compiles on both or on neither,
-// and gives the same regions (position and book) on every text, from the
-// same matches.
+// Heading templates as they run (RE2, or PCRE2's JIT over the rewritten
+// pattern where a word boundary meets a word character beyond ASCII)
+// against the same templates on PCRE2's interpreter, as they ran before RE2
+// took them: random templates from the syntax both engines take (anchors,
+// \b and \B, classes with \d \w \s \h \V and POSIX classes, negations,
+// alternation, repetition, groups, (?i), {book} once or not at all) over
+// random texts in several scripts with headings, and over texts whose word
+// characters are all ASCII among other characters beyond it. Every
+// template compiles on both or on neither, and gives the same regions
+// (position and book) on every text, from the same matches.
 //
 // The reasons the engines may differ, which the generator therefore leaves
 // out: PCRE2 giving up at its match limit (no quantifier or alternative is
 // put inside a repeated group here), and, as linear_pattern_test.cc shows,
 // which iteration a repeated group that can match empty reports ({book} is
-// never repeated here), and \b and \B, which stay on PCRE2.
+// never repeated here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/bible_data.h"
 #include "data/data_json.h"
 #include "matcher/context.h"
+#include "util/char_classes.h"
+#include "util/unicode.h"
 
 namespace kavro {
 namespace {
@@ -83,7 +89,7 @@ class TemplateMaker {
   std::string item(int depth, bool book_allowed) {
     switch (rng_() % 10) {
       case 0:
-        return pick(rng_, {"^", "$", "\\A", "\\z", "(?i)", "(?-i)"});
+        return pick(rng_, {"^", "$", "\\A", "\\z", "(?i)", "(?-i)", "\\b", "\\B", "\\b"});
       case 1:
         if (depth < 2) {
           const std::string open = pick(
@@ -124,7 +130,8 @@ class TemplateMaker {
     for (int i = 0; i < n; ++i) {
       out += pick(rng_, {"\\d", "\\w", "\\s", "\\D", "\\W", "\\S", "\\h", "[:alpha:]", "[:^digit:]",
                          "[:space:]", "#", "a-f", "\xC3\xA0-\xC3\xB6", "\xCE\xB1-\xCF\x89", "_",
-                         "\\n", "A", "\xCE\xA3", "\xE2\x84\xAA"});
+                         "\\n", "A", "\xCE\xA3", "\xE2\x84\xAA", "[:print:]", "[:graph:]",
+                         "[:^print:]", "[:punct:]", "\\V", "\\H", "\\v"});
     }
     return out + "]";
   }
@@ -137,9 +144,9 @@ class TemplateMaker {
   bool book_left_ = false;
 };
 
-// Random texts: lines of headings in several scripts and letter cases,
-// prose, digits of several scripts, spaces of several kinds.
-std::string make_text(std::mt19937& rng) {
+// Pieces of random texts: lines of headings in several scripts and letter
+// cases, prose, digits of several scripts, spaces of several kinds.
+const std::vector<std::string>& any_script() {
   static const std::vector<std::string> pieces = {
       "# ",
       "## ",
@@ -184,10 +191,44 @@ std::string make_text(std::mt19937& rng) {
       "\xC3\x9F",
       "1",
       "\xE2\x80\xA8"};
+  return pieces;
+}
+
+// Pieces of texts whose word characters are all ASCII: the ASCII pieces
+// above, and characters beyond ASCII that are no word characters (spaces,
+// quotes, dashes, signs, a combining mark, joiners, a connector).
+const std::vector<std::string>& ascii_words() {
+  static const std::vector<std::string> pieces = [] {
+    std::vector<std::string> out;
+    for (const std::string& piece : any_script()) {
+      if (std::all_of(piece.begin(), piece.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        out.push_back(piece);
+    }
+    for (const char* other :
+         {"\xC2\xA0", "\xE2\x80\x83", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x94",
+          "\xC2\xA7", "\xC2\xB0", "\xCC\x81", "\xCD\x85", "\xE2\x80\x8D", "\xE2\x80\x8C",
+          "\xE2\x80\xBF", "\xC2\x85", "\xE2\x80\xA8", "\xEF\xBB\xBF"})
+      out.emplace_back(other);
+    return out;
+  }();
+  return pieces;
+}
+
+std::string make_text(std::mt19937& rng, const std::vector<std::string>& pieces) {
   std::string text;
   const int n = static_cast<int>(rng() % 24);
   for (int i = 0; i < n; ++i) text += pick(rng, pieces);
   return text;
+}
+
+bool has_non_ascii_word_char(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unicode::Decoded d = unicode::decode(text, i);
+    if (d.cp >= 0x80 && char_classes::word().contains(d.cp)) return true;
+    i += d.len;
+  }
+  return false;
 }
 
 std::string dump(const std::vector<Region>& regions) {
@@ -219,27 +260,35 @@ TEST(HeadingEngines, RandomTemplatesGiveTheSameRegionsOnBoth) {
   std::mt19937 rng(20240923);
   TemplateMaker maker(rng);
   int compiled = 0;
+  int on_pcre2 = 0;
   for (int round = 0; round < 1500; ++round) {
     const std::string heading_template = maker.make();
     const auto pcre2 =
         Regex::compile(BookContext::heading_pattern(alternation, heading_template), before);
-    const auto re2 = BookContext::headings(alternation, heading_template);
-    ASSERT_EQ(re2.ok(), pcre2.ok())
-        << heading_template << ": " << (re2.ok() ? pcre2.error().message : re2.error().message);
+    const auto now = BookContext::headings(alternation, heading_template);
+    ASSERT_EQ(now.ok(), pcre2.ok())
+        << heading_template << ": " << (now.ok() ? pcre2.error().message : now.error().message);
     if (!pcre2.ok()) continue;
     ++compiled;
     const BookContext reference{BookContext::Headings{*pcre2}};
-    const Regex& linear = *std::get<BookContext::Headings>(re2->value).pattern;
-    for (int i = 0; i < 30; ++i) {
-      const std::string text = make_text(rng);
-      ASSERT_EQ(dump(re2->regions(data(), text)), dump(reference.regions(data(), text)))
+    const Regex& heading = *std::get<BookContext::Headings>(now->value).pattern;
+    const bool boundary = heading_template.find("\\b") != std::string::npos ||
+                          heading_template.find("\\B") != std::string::npos;
+    for (int i = 0; i < 60; ++i) {
+      const std::string text = make_text(rng, i % 2 == 0 ? any_script() : ascii_words());
+      const bool linear = !boundary || !has_non_ascii_word_char(text);
+      ASSERT_EQ(heading.linear_on(text), linear) << heading_template << " on " << text;
+      on_pcre2 += linear ? 0 : 1;
+      ASSERT_EQ(dump(now->regions(data(), text)), dump(reference.regions(data(), text)))
           << heading_template << " on " << ::testing::PrintToString(text);
-      ASSERT_EQ(dump_matches(linear, text), dump_matches(**pcre2, text))
+      ASSERT_EQ(dump_matches(heading, text), dump_matches(**pcre2, text))
           << heading_template << " on " << ::testing::PrintToString(text);
     }
   }
-  // The generator makes templates that compile, mostly.
+  // The generator makes templates that compile, mostly, and sends a good
+  // share of them to PCRE2.
   EXPECT_GT(compiled, 1400);
+  EXPECT_GT(on_pcre2, 5000);
 }
 
 }  // namespace

@@ -110,8 +110,8 @@ TEST(LinearPattern, FindsWhatPcre2Finds) {
     auto linear = Regex::compile(r.pattern, options(true));
     ASSERT_TRUE(pcre2.ok()) << r.pattern << ": " << pcre2.error().message;
     ASSERT_TRUE(linear.ok()) << r.pattern << ": " << linear.error().message;
-    EXPECT_TRUE((*linear)->linear()) << r.pattern;
     for (const std::string& text : r.texts) {
+      EXPECT_TRUE((*linear)->linear_on(text)) << r.pattern << " on " << text;
       EXPECT_EQ(dump(**linear, text), dump(**pcre2, text)) << r.pattern << " on " << text;
     }
   }
@@ -190,8 +190,8 @@ TEST(LinearPattern, RefusesWhatTheLinearEngineLacks) {
   }
 }
 
-// \b and \B keep their Unicode meaning on PCRE2: the pattern is checked as
-// RE2 reads it, then compiled by PCRE2.
+// \b and \B keep their Unicode meaning: RE2 runs them over a text whose
+// word characters are all ASCII, PCRE2 over any other.
 TEST(LinearPattern, WordBoundariesRunOnPcre2) {
   const struct {
     const char* pattern;
@@ -204,7 +204,9 @@ TEST(LinearPattern, WordBoundariesRunOnPcre2) {
     EXPECT_EQ(rewritten->word_boundary, r.word_boundary) << r.pattern;
     const auto compiled = Regex::compile(r.pattern, options(true));
     ASSERT_TRUE(compiled.ok()) << r.pattern;
-    EXPECT_EQ((*compiled)->linear(), !r.word_boundary) << r.pattern;
+    EXPECT_TRUE((*compiled)->linear_on("x \xE2\x80\x9Cx\xE2\x80\x9D \xC2\xA7 1\xC2\xB0"))
+        << r.pattern;
+    EXPECT_EQ((*compiled)->linear_on("x \xCE\xB1"), !r.word_boundary) << r.pattern;
   }
   // A Greek word is bounded as PCRE2 bounds it, not as RE2's ASCII \b.
   const auto greek = Regex::compile("\\b\xCE\xB1\\b", options(true));

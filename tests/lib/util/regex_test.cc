@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kavro {
@@ -95,7 +96,7 @@ TEST(Regex, LinearEngineCapturesAndFindsFromAnOffset) {
   RegexOptions linear;
   linear.linear = true;
   const auto re = compile("(?<book>[a-z]+)(?: (?<chapter>\\d+))?", linear);
-  ASSERT_TRUE(re->linear());
+  ASSERT_TRUE(re->linear_on("gen 1 ex"));
   const std::string text = "gen 1 ex";
   const auto all = re->captures_all(text);
   ASSERT_EQ(all.size(), 2u);
@@ -147,18 +148,40 @@ TEST(Regex, LinearEngineRefusalsAreQuietValues) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-// PCRE2 10.42's JIT misses this match, which its interpreter and RE2 find
-// (Ge, no x, then n#): patterns from callers are not JIT-compiled.
-TEST(Regex, InterpreterFindsWhatTheJitMisses) {
+// PCRE2 10.42's JIT misses matches with its start-up optimisations on (Ge,
+// no x, then n#), and gets some of PCRE2's own class forms wrong (it takes
+// \r for [[:print:]\V]). Patterns are JIT-compiled with the optimisations
+// off, and a caller's pattern, where PCRE2 runs it, with its classes
+// spelled out: both mean what the interpreter means.
+TEST(Regex, JitMeansWhatTheInterpreterMeans) {
   RegexOptions interpreted;
   interpreted.jit = false;
   RegexOptions linear;
   linear.linear = true;
-  for (const std::string pattern : {"(?:Gen|Ge)x*\\w#", "\\b(?:Gen|Ge)x*\\w#"}) {
-    EXPECT_EQ(compile(pattern, interpreted)->find("Gen#"), (Span{0, 4})) << pattern;
-    EXPECT_EQ(compile(pattern, linear)->find("Gen#"), (Span{0, 4})) << pattern;
+  for (const auto& [pattern, text] : std::vector<std::pair<std::string, std::string>>{
+           {"(?:Gen|Ge)x*\\w#", "Gen#"}, {"(?:ab|a)c*b#", "ab#"}}) {
+    const auto want = compile(pattern, interpreted)->find(text);
+    ASSERT_EQ(want, (Span{0, text.size()})) << pattern;
+    EXPECT_EQ(compile(pattern)->find(text), want) << pattern;
   }
-  EXPECT_EQ(compile("(?:Gen|Ge)x*\\w#")->find("Gen#"), std::nullopt);  // the JIT's miss
+  // \b over a text with a word character beyond ASCII: PCRE2 runs these.
+  const struct {
+    const char* pattern;
+    const char* text;
+  } kRows[] = {
+      {"\\b(?:Gen|Ge)x*\\w#", "\xC3\xA9 Gen#"},
+      {"\\b(?:ab|a)c*b#", "\xC3\xA9 ab#"},
+      {"\\b[[:print:]\\V]", "\xC3\xA9 \r\v\xC2\x85"},
+      {"\\B[[:print:]\\S]", "\xC3\xA9\r\v\xC2\x85"},
+      {"\\B[^[:print:][:space:]]", "\xC3\xA9\r\v\xC2\x85"},
+      {"\\b[^\\H[:print:][:space:]]|\\B[[:graph:]\\h[:^space:]]", "\xC3\xA9\t\n\xE0\xBE\x9A"},
+  };
+  for (const auto& r : kRows) {
+    const auto jit = compile(r.pattern, linear);
+    ASSERT_FALSE(jit->linear_on(r.text)) << r.pattern;
+    EXPECT_EQ(jit->find_all(r.text), compile(r.pattern, interpreted)->find_all(r.text))
+        << r.pattern;
+  }
 }
 
 TEST(Regex, CompileErrorsAreValues) {
@@ -178,39 +201,71 @@ TEST(Regex, LimitEndsTheScanAsIfNoFurtherMatchExisted) {
   EXPECT_EQ(re->find_all(text), (Spans{{0, 1}}));
 }
 
-// A budgeted scan finds what an unbudgeted one finds until the budget is
-// spent, and nothing after; attempts that need more than the first small
-// limit are searched again, not lost. Error offsets ignore the callout put
-// in front of the pattern.
-TEST(Regex, StepBudgetEndsTheScanAsIfNoFurtherMatchExisted) {
-  RegexOptions budgeted;
-  budgeted.budgeted = true;
-  budgeted.match_limit = 1'000'000;
+// A budgeted scan finds what an unbudgeted one finds until the budget
+// cannot pay the next attempt, and nothing after. Every attempt (every
+// position: the start-up optimisations are off) is charged the first
+// limit; one that needs more runs again under larger limits, and is not
+// lost, and the attempts after it are charged the first limit again. The
+// same holds for the interpreter. Error offsets ignore the callout put in
+// front of the pattern.
+TEST(Regex, StepBudgetChargesEachAttemptItsOwnLimit) {
+  constexpr std::uint64_t kFirst = Regex::kFirstAttemptLimit;
+  // Attempts of (a|a){1,12}b at each a need far more than the first limit.
+  const std::string heavy = "(?:(a|a){1,12}b|x)";
+  const std::string as(12, 'a');
   const struct {
-    const char* pattern;
+    std::string pattern;
     std::string text;
     std::uint64_t budget;
     Spans want;
   } kRows[] = {
       {"x", "x x x", 1'000'000, {{0, 1}, {2, 3}, {4, 5}}},
-      {"x", "x x x", 32, {{0, 1}, {2, 3}}},  // two attempts of 16 steps
+      // Attempts at 0 to 3, then none: the one at 4 cannot be paid.
+      {"x", "x x x", 4 * kFirst, {{0, 1}, {2, 3}}},
+      {"x", "x x x", 5 * kFirst, {{0, 1}, {2, 3}, {4, 5}}},
       {"x", "x x x", 0, {}},
-      // Each attempt needs far more than the first limit.
-      {"(?:(a|a){1,12}b|x)", "aaaaaaaaaaaax aaaaaaaaaaaax", 100'000'000, {{12, 13}, {26, 27}}},
-      // The limit falls back after the first match, and rises again.
-      {"(?:(a|a){1,12}b|x)", "aaaaaaaaaaaax aaaaaaaaaaaax", 1'200'000, {{12, 13}}},
-      {"(?:(a|a){1,12}b|x)", "aaaaaaaaaaaax aaaaaaaaaaaax", 100'000, {}},
+      {heavy, as + "x " + as + "x", 100'000'000, {{12, 13}, {26, 27}}},
+      {heavy, as + "x " + as + "x", 0, {}},
       {"(?m)^# (?<book>\\w+)", "# a\nb\n# c", 1'000, {{0, 3}, {6, 9}}},
   };
-  for (const auto& r : kRows) {
-    const auto re = compile(r.pattern, budgeted);
+  for (const bool jit : {true, false}) {
+    RegexOptions budgeted;
+    budgeted.budgeted = true;
+    budgeted.match_limit = 1'000'000;
+    budgeted.jit = jit;
+    const auto scan = [&](const std::string& pattern, const std::string& text,
+                          std::uint64_t budget, Spans* got) {
+      return compile(pattern, budgeted)
+          ->for_each_captures(text, Utf8::Check, budget, [&](const Captures& c) {
+            if (got) got->push_back(*c.group(0));
+            return true;
+          });
+    };
+    for (const auto& r : kRows) {
+      Spans got;
+      scan(r.pattern, r.text, r.budget, &got);
+      EXPECT_EQ(got, r.want) << r.pattern << " " << r.budget << " jit " << jit;
+    }
+    // Each cheap attempt after a heavy one costs the first limit, whether a
+    // match came between them or not.
+    const std::uint64_t alone = scan(heavy, as + "!x", 100'000'000, nullptr);
+    EXPECT_GT(alone, 12 * kFirst) << "jit " << jit;
+    EXPECT_EQ(scan(heavy, as + "!" + std::string(100, ' ') + "x", 100'000'000, nullptr),
+              alone + 100 * kFirst)
+        << "jit " << jit;
+    // The scan spends exactly what it charges: the last two attempts (the
+    // x, then the end of the text) cost the first limit each.
+    const std::string text = as + "x " + as + "x";
+    const std::uint64_t whole = scan(heavy, text, 100'000'000, nullptr);
     Spans got;
-    re->for_each_captures(r.text, Utf8::Check, r.budget, [&](const Captures& c) {
-      got.push_back(*c.group(0));
-      return true;
-    });
-    EXPECT_EQ(got, r.want) << r.pattern << " " << r.budget;
+    EXPECT_EQ(scan(heavy, text, whole - kFirst, &got), whole - kFirst);
+    EXPECT_EQ(got.size(), 2u) << "jit " << jit;
+    got.clear();
+    scan(heavy, text, whole - kFirst - 1, &got);
+    EXPECT_EQ(got.size(), 1u) << "jit " << jit;
   }
+  RegexOptions budgeted;
+  budgeted.budgeted = true;
   const auto error = Regex::compile("ab(", budgeted);
   ASSERT_FALSE(error.ok());
   EXPECT_EQ(error.error().offset, Regex::compile("ab(").error().offset);
