@@ -634,16 +634,32 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_conte
  *   > context heading "^#\\s*{book}\\s*$"
  *   > search "#\u{3000}Mark\u{2003}\nsee 1:1" -> Mark 1:1
  *
+ * $ matches before a line feed only, so in text with CRLF line ends a
+ * pattern that ends a heading at the line end takes the carriage return
+ * with \r?$. A match whose book group took no part, or names no book,
+ * starts no region: the bare references after it keep the book before it.
+ *   > context heading "^# {book}$"
+ *   > search "# John\r\nsee 3:16" -> nothing
+ *
+ *   > context heading "^# {book}\\r?$"
+ *   > search "# John\r\nsee 3:16" -> John 3:16
+ *
+ *   > context heading "^# (?:{book}|Notes)"
+ *   > search "# John\nsee 3:16\n# Notes\nsee 3:17" -> John 3:16 | John 3:17
+ *
  * The pattern runs on a finite-automaton engine (RE2), with no step limit:
- * no text makes it give up, so no heading is ever dropped, and a search
- * for a heading reads the text once. (A pattern whose preferred branch
- * reads on past a shorter match, such as "{book}(?:.*x)?", reads the rest
- * of the line again for each match on it.) The build refuses, as a
- * configuration error: "{book}" twice (a duplicate group name);
- * look-around and back-references, naming the construct and its byte
- * offset in the pattern; and what such an engine lacks (atomic groups,
- * possessive quantifiers, recursion, conditions, \K \G \R \X \Z, (?x)),
- * with the engine's own message.
+ * no text makes it give up, so no heading is ever dropped. A search reads
+ * the text once, and from each heading it finds on as far as the pattern
+ * could still match from there: to the end of the name for "^# {book}", to
+ * the end of the line for "{book}(?:.*x)?" and "(?:.*: )?{book}", to the
+ * end of the text where a part before or after the name can cross line
+ * feeds ("{book}(?:[^x]*x)?", "(?s){book}(?:.*x)?"), which makes a text of
+ * many headings cost the square of its length (kavro.md gives figures).
+ * The build refuses, as a configuration error: "{book}" twice (a duplicate
+ * group name); look-around and back-references, naming the construct and
+ * its byte offset in the pattern; and what such an engine lacks (atomic
+ * groups, possessive quantifiers, recursion, conditions, \K \G \R \X \Z,
+ * (?x)), with the engine's own message.
  *   > context heading "{book}(?=:)"
  *   > build -> error: look-around is not supported: (?= at byte 6
  *
@@ -653,14 +669,23 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_conte
  *   > context heading "{book} {book}"
  *   > build -> error
  *
- * One exception: a pattern with \b or \B (Unicode word boundaries, which
- * the automaton engine cannot match) runs on a backtracking engine (PCRE2)
- * instead, bounded by a match limit of 5,000,000 steps per attempt and a
- * budget of 100,000,000 steps plus 64 per byte of text for a whole search;
- * a pattern that exhausts them ends the scan as if no further heading
- * existed. Such a pattern also holds only a few thousand book names.
+ * \b and \B are Unicode word boundaries, whose word characters are those
+ * of \w (letters, numbers and _). Over a text whose word characters are
+ * all ASCII (English with curly quotes, dashes, no-break spaces, section
+ * or degree signs, say) RE2 runs such a pattern as any other. Over a text
+ * with a word character beyond ASCII (an accented or a Greek letter) a
+ * backtracking engine (PCRE2) runs it instead, within two limits: an
+ * attempt (one start position) stops at 5,000,000 steps, and one search
+ * spends at most 100,000,000 steps plus 64 per byte of text, where every
+ * attempt costs 16 steps, and one that needs more than 16 also each larger
+ * limit (64, 256, ...) it is run again under. A pattern that exhausts
+ * either ends the scan as if no further heading existed. Patterns written
+ * to find headings stay far within (\b{book}\b spends about 15 steps a
+ * byte of accented prose); one that backtracks without end over a line,
+ * such as "\b(a+)+$|{book}", does not. Such a pattern must also fit PCRE2
+ * with every book name in it: some 3,000 names.
  *   > context heading "^\\W*{book}\\b"
- *   > search "** John **\nsee 3:16" -> John 3:16 */
+ *   > search "** John\u{E9} **\nsee 3:16\n** John **\nsee 3:17" -> John 3:17 */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading(
     const KavroOptionsHandle* self, const uint8_t* pattern, size_t pattern_len) KAVRO_NOEXCEPT;
 /* A copy of the format's options: how the built Kavro writes passages. */
