@@ -399,16 +399,22 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  * each piece must exist in the book's verse counts (a book without verse
  * counts takes any number). The first piece that does not exist ends the
  * reference, and the pieces before it are the passage. That piece is cut
- * back and kept when what does not exist is a verse written after a '.'
- * ("John 3.40" is John 3) or a range to a number of 255 or more ("John
- * 3:16-300" is John 3:16); the reference still ends after it. An OSIS
- * string is not checked against the verse counts and takes numbers up to
- * 255, leading zeros allowed; a larger number makes it no OSIS string, and
- * it is read as written text.
+ * back and kept in two cases: a verse written after a '.' ("John 3.40" is
+ * John 3), and a range whose number right after the dash is 255 or more
+ * ("John 3:16-300" is John 3:16). The reference then ends after what was
+ * kept: a search finds "John 3:16-300" at bytes 0 to 9. A verse after a
+ * second chapter is never cut back: in "John 3:16-4:300" and "John
+ * 3-4:300" it is read as 255 and checked against chapter 4, which lacks
+ * it, so neither gives a passage. An OSIS string is not checked against
+ * the verse counts and takes numbers up to 255, leading zeros allowed; a
+ * larger number makes it no OSIS string, and it is read as written text.
  *   > parse "John 3:16 and more" -> John 3:16
  *   > parse "John 3:999" -> nothing
  *   > parse "John 3:1000" -> John 3
  *   > parse "John 3:16-300" -> John 3:16
+ *   > search "John 3:16-300" in bytes -> John 3:16 at 0-9, line 1, column 1
+ *   > parse "John 3:16-4:300" -> nothing
+ *   > parse "John 3-4:300" -> nothing
  *   > parse "John 3:16-40" -> nothing
  *   > parse "John 3.40" -> John 3
  *   > parse "John 3:16, 3:40, 4:1" -> John 3:16
@@ -420,7 +426,34 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  *   > data {"books": [{"id": 43, "book": "John", "abbreviation": "Jn"}], "chapter_verses": {}}
  *   > parse "John 3:999" -> John 3:255
  *   > parse "John 3:16-300" -> John 3:16-255
+ *   > parse "John 3-4:300" -> John 3:1-4:255
  *   > parse "John 3:1000" -> John 3
+ *
+ * Roman numerals. A chapter may be written as a Roman numeral in the
+ * letters i, v, x, l and c, all lower or all upper case: the canonical
+ * forms from i to cclv (1 to 255), so "iiii", "ic" and "cclvi" are none.
+ * Verses are written in digits: a numeral where a verse would stand ends
+ * the reference ("John 3:xv" gives nothing, "John 3:16, xv" John 3:16).
+ * A numeral glued to the book name is read only when the name ends with a
+ * full stop ("Ps.xxiii"); "Psalmsxxiii" is a word. A bare numeral, ',' and
+ * a number in digits are a chapter and a verse ("John iii, 15").
+ *   > parse "Acts ii" -> Acts 2
+ *   > parse "John iii, 15" -> John 3:15
+ *   > parse "Job v. 3" -> Job 5:3
+ *   > parse "Ps CXIX" -> Psalm 119
+ *   > parse "Ps.xxiii:1" -> Psalm 23:1
+ *   > parse "Psalmsxxiii:1" -> nothing
+ *   > parse "Ps iiii" -> nothing
+ * After a verse, "f" adds the verse after it and "ff" runs to the end of
+ * the chapter (with or without a space before them); only a lower-case f
+ * counts. A letter from a to d right after a verse number marks a part of
+ * the verse and is passed over: the whole verse is read.
+ *   > parse "John 3:16f" -> John 3:16-17
+ *   > parse "John 3:16ff" -> John 3:16-36
+ *   > parse "John 3:16F" -> John 3
+ *   > parse "John 3:16a" -> John 3:16
+ *   > parse "John 3:16b-18" -> John 3:16-18
+ *
  * The Kavro's format, the call's book style:
  *   > format {"chapter_verse": ".", "join_adjacent": true}
  *   > parse "1 John 3:16, 17" -> 1 John 3.16-17
@@ -433,13 +466,39 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* s
 /* list<Match>: every reference in text, offsets in unit, each passage
  * written with this Kavro's format (a KavroOptions format, or the
  * default). After a book name the numbers are read as parse reads them
- * (see "Numbers" there), up to the next book name and across single line
- * feeds (a blank line ends them); a book name whose first piece does not
- * exist is no match.
+ * (see "Numbers" and "Roman numerals" there), across single line feeds (a
+ * blank line ends them); a book name whose first piece does not exist is
+ * no match.
  *   > search "John 3:16 and more" -> John 3:16
  *   > search "John 3:999, Mark 1:1" -> Mark 1:1
  *   > search "John 3:16-300 and John 3:1000" -> John 3:16 | John 3
  *   > search "John 3:16;\n4:1 and John 3:16;\n\n4:1" -> John 3:16; 4:1 | John 3:16
+ *
+ * Where a reference ends. A reference in running text, named or bare,
+ * ends where the next book name followed by a number starts, even inside
+ * its numbers and even when that name gives no match: in "Gen 1:1 John
+ * 3:16" the verse number 1 starts "1 John", and in "John 3:1 Sam 99" it
+ * starts "1 Sam" (1 Samuel has no chapter 99). A name that gives no match
+ * and runs straight into a letter, with no space or full stop between,
+ * ends nothing: in "John 3:1 said", "1 Sa" (1 Samuel) leaves John 3:1
+ * whole.
+ *   > search "Gen 1:1 John 3:16" -> Genesis 1 | 1 John 3:16
+ *   > search "John 3:1 Sam 99" -> John 3
+ *   > search "John 3:1 said that, Rom 8:2 since" -> John 3:1 | Romans 8:2
+ *   > search "Gen 1:1 simply, 2 Cor 3:2 cover" -> Genesis 1:1 | 2 Corinthians 3:2
+ *
+ * Letters glued to a number. When the numbers go on, after ':', '.', ',',
+ * ';' or a dash, to a number with letters glued to it, or with a unit
+ * after it (% or one of U+00A2 U+00A3 U+00A5 U+00B0 U+2030 U+2031 U+2032
+ * U+2033 U+20AC U+2103 U+2109, spaces, U+00A0 or U+202F allowed between),
+ * the whole reference is no match: it is taken for a measurement, where
+ * parse reads the numbers before that one. A verse letter (a to d) and
+ * "f" or "ff" belong to the number, and letters after a space end the
+ * reference as any word does.
+ *   > search "John 3:16abc, John 3:16kg, John 3:16, 4:5kg, John 3:5\u{A0}\u{2103}" -> nothing
+ *   > parse "John 3:16kg" -> John 3
+ *   > search "John 3:16a, John 3:16f, John 3:16 kg" -> John 3:16 | John 3:16-17 | John 3:16
+ *
  * A name that the data mark ambiguous ("ambiguous" in kavro.md; "Is" of
  * Isaiah in the default data) is a reference only where a verse follows
  * its chapter after ':', or after '.' when the name is written with a full
@@ -577,8 +636,17 @@ KAVRO_API KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_chapter
 KAVRO_API KavroFormatHandle*
 boltffi_method_class_kavro_ffi_kavro_format_omit_first_verse_of_chapter_range(
     const KavroFormatHandle* self, bool enabled) KAVRO_NOEXCEPT;
-/* Off by default. On: segments that continue each other are joined
- * ("3:16,17" becomes "3:16-17"). */
+/* Off by default. On: neighbouring segments that continue each other are
+ * joined ("3:16,17" becomes "3:16-17"). Verses join only within a chapter:
+ * the later one must start in the chapter where the earlier ends, at the
+ * next verse, so "3:36, 4:1" stays two segments. Whole chapters join
+ * across chapters ("3, 4" becomes "3-4"); a whole chapter and a verse
+ * never join.
+ *   > format {"join_adjacent": true}
+ *   > parse "John 3:16, 17, 3:18-20" -> John 3:16-20
+ *   > parse "John 3:36, 4:1" -> John 3:36; 4:1
+ *   > parse "John 3, 4, 5-6" -> John 3-6
+ *   > parse "John 3, 4:1" -> John 3; 4:1 */
 KAVRO_API KavroFormatHandle* boltffi_method_class_kavro_ffi_kavro_format_join_adjacent(
     const KavroFormatHandle* self, bool enabled) KAVRO_NOEXCEPT;
 /* On by default. Off: references into a book of one chapter leave the
@@ -614,6 +682,7 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_remov
  * "3:16"), named as find_book takes it; it wins over a heading pattern.
  *   > context book "John"
  *   > search "see 3:16 and Mark 1:1" -> John 3:16 | Mark 1:1
+ *   > search "see 3:1 said that" -> John 3:1
  *
  *   > context book "Hezekiah"
  *   > build -> error: unknown book `Hezekiah` */
@@ -704,14 +773,18 @@ KAVRO_API void boltffi_release_class_kavro_ffi_kavro_options(KavroOptionsHandle*
  * of the added testaments (if any were added) and in one of the added
  * genres or books (if any), and in no excluded testament, genre or book;
  * when passages were added by inside, any_overlap, explicit_overlap or
- * exact_overlap, the reference must also lie inside one of the first,
- * overlap one of the second, overlap one of the third with its verse-level
- * segments (whole chapters do not count) or cover exactly the verses of one
- * of the fourth; and it must overlap no passage added by exclude_overlap.
+ * exact_overlap, the reference must also meet one of those passages, from
+ * whichever of the four lists (one is enough, not one of each list): lie
+ * inside a passage of inside, overlap one of any_overlap, overlap one of
+ * explicit_overlap with its verse-level segments (whole chapters do not
+ * count) or cover exactly the verses of one of exact_overlap; and it must
+ * overlap no passage added by exclude_overlap.
  * Genres and books are names or abbreviations; passages are strings holding
  * a reference as people write it ("John 3", "Rom 8:1-11"), not Passage
  * records. Nothing is checked until a Kavro uses the query (search_with,
- * contradiction). */
+ * contradiction).
+ *   > query inside "Gen 1", any_overlap "John 3:16-18", exclude_overlap "Gen 1:3"
+ *   > search_with "Gen 1:2, Gen 1:3, John 3:18-20, Mark 1:1" -> Genesis 1:2 | John 3:18-20 */
 KAVRO_API KavroQueryHandle* boltffi_init_class_kavro_ffi_kavro_query_create(void) KAVRO_NOEXCEPT;
 KAVRO_API KavroQueryHandle* boltffi_method_class_kavro_ffi_kavro_query_testament(
     const KavroQueryHandle* self, uint32_t testament) KAVRO_NOEXCEPT;

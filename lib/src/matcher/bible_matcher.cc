@@ -12,6 +12,20 @@
 
 namespace kavro {
 
+namespace {
+
+// Whether the candidate's name is directly followed by a letter, with no
+// white space and no full stop between ("1 Sa" in "1 said", "Psalms" in
+// "Psalmsxxiii"). Only an ASCII letter can be: a candidate is followed by a
+// digit or a Roman-numeral letter.
+bool glued_to_letter(std::string_view text, const Books::Candidate& c) {
+  if (c.end == text.size() || text[c.end - 1] == '.') return false;
+  const char after = text[c.end];
+  return (after >= 'a' && after <= 'z') || (after >= 'A' && after <= 'Z');
+}
+
+}  // namespace
+
 // What BibleFilter::defaults().create_matcher() gives, spelled out here since
 // the filter module builds on the matcher and not the other way round.
 BibleMatcher BibleMatcher::defaults() {
@@ -40,23 +54,31 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) c
   const std::string_view s = searched.text();
 
   const std::vector<Books::Candidate> candidates = data_.books.candidates(s, Utf8::Trusted);
+  // A candidate ends the reference before it, named or bare, even when it is
+  // rejected itself; only a rejected one whose name runs straight into a
+  // letter does not ("1 Sa" of "John 3:1 said" would cut the verse off).
+  // Whether a candidate is rejected depends on where its own reference
+  // ends, so the candidates are read from the last to the first.
   std::vector<FoundPassage> found;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    // Every candidate, even one rejected below, ends its predecessor's
-    // reference.
-    const std::optional<std::size_t> next =
-        i + 1 < candidates.size() ? std::optional(candidates[i + 1].start) : std::nullopt;
-    if (auto f = FoundPassage::find(data_, s, candidates[i], next)) found.push_back(*std::move(f));
+  std::vector<std::size_t> ends;  // starts of the candidates that end a reference
+  if (context_) ends.reserve(candidates.size());
+  std::optional<std::size_t> next;
+  for (std::size_t i = candidates.size(); i-- > 0;) {
+    const Books::Candidate& c = candidates[i];
+    std::optional<FoundPassage> f = FoundPassage::find(data_, s, c, next);
+    if (!f && glued_to_letter(s, c)) continue;
+    next = c.start;
+    if (context_) ends.push_back(c.start);
+    if (f) found.push_back(*std::move(f));
   }
+  std::reverse(found.begin(), found.end());
 
   if (context_) {
     std::vector<std::pair<std::size_t, std::size_t>> named;
     named.reserve(found.size());
     for (const FoundPassage& f : found) named.emplace_back(f.start, f.end);
-    std::vector<std::size_t> starts;
-    starts.reserve(candidates.size());
-    for (const Books::Candidate& c : candidates) starts.push_back(c.start);
-    std::vector<FoundPassage> bare = context_->find_bare(data_, s, named, starts);
+    std::reverse(ends.begin(), ends.end());
+    std::vector<FoundPassage> bare = context_->find_bare(data_, s, named, ends);
     found.insert(found.end(), std::make_move_iterator(bare.begin()),
                  std::make_move_iterator(bare.end()));
     std::stable_sort(found.begin(), found.end(), [](const FoundPassage& a, const FoundPassage& b) {
@@ -64,7 +86,8 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) c
     });
   }
   // Without a context the list is already ascending: candidates do not
-  // overlap and each reference ends at or before the next candidate.
+  // overlap and each reference ends at or before the next candidate that
+  // ends it.
 
   FilteredBibleMatches matches(filter_, data_);
   if (found.empty()) return std::move(matches).take();

@@ -84,10 +84,10 @@ struct BookContext {
 
   // The bare references of the searched text (valid UTF-8), in text order.
   // `named_spans` are the (start, end) pairs of the references found by
-  // name, ascending; `candidate_starts` the start of every book-name
-  // candidate, accepted or not, ascending. A bare reference starts outside
-  // every named one and every bare one taken before it, and ends at or
-  // before the next candidate.
+  // name, ascending; `candidate_starts` the starts of the book-name
+  // candidates that end a reference (bible_matcher.cc), ascending. A bare
+  // reference starts outside every named one and every bare one taken
+  // before it, and ends at or before the next of those candidates.
   std::vector<FoundPassage> find_bare(
       const BibleData& data, std::string_view text,
       std::span<const std::pair<std::size_t, std::size_t>> named_spans,

@@ -131,29 +131,28 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
   SegmentReader reader(segment_text);
   const std::optional<SegmentNode> first = reader.next();
   if (!first) return std::nullopt;
+  const NumberToken& head = first->head;
+  const bool dot = name.back() == '.';
+  // Whatever follows, a Roman numeral glued to a name without a full stop
+  // is a word ("Psalmsxxiii:1"). Rejected before the list is read: such a
+  // candidate ends no reference (bible_matcher.cc), so the list after it
+  // may run on over many more of them.
+  const bool glued = head.start == 0 && !dot;
+  if (glued && head.is_roman) return std::nullopt;
   std::optional<Resolved> resolved =
       resolve(data, *book, candidate.end, segment_text, *first, reader);
   if (!resolved) return std::nullopt;
 
-  const bool dot = name.back() == '.';
   const std::optional<char32_t> separator = resolved->separator;
   if (!(separator == U':' || (separator == U'.' && dot))) {
     // Without a chapter-verse separator that the name's own dot confirms,
     // an ambiguous name ("Is 40") is an ordinary word.
     if (data.books.ambiguous.contains(Books::normalize_book_name(name))) return std::nullopt;
   }
-  const NumberToken& head = first->head;
-  bool accept;
-  if (head.start != 0) {
-    accept = true;  // something, normally a space, separates name and number
-  } else if (dot) {
-    accept = true;  // "Gen.1"
-  } else if (!separator) {
-    accept = false;  // "John3": a number glued to a name is no reference
-  } else {
-    accept = !head.is_roman;  // "Psalmsxxiii:1" is a word, "John3:16" a reference
-  }
-  if (!accept) return std::nullopt;
+  // A number glued to a name needs a separator: "John3" is no reference,
+  // "John3:16" is. A space before the number ("John 3"), or the name's dot
+  // ("Gen.1"), makes one without.
+  if (glued && !separator) return std::nullopt;
   resolved->found.start = candidate.start;
   return std::move(resolved->found);
 }

@@ -51,9 +51,9 @@ struct FoundPassage {
 
   friend bool operator==(const FoundPassage&, const FoundPassage&) = default;
 
-  // The reference that follows one candidate, read up to the next
-  // candidate's start (to the end of the text for the last one); none when
-  // the candidate is rejected.
+  // The reference that follows one candidate, read up to `next_start`,
+  // where the next candidate that ends it starts (to the end of the text
+  // when none does); none when the candidate is rejected.
   static std::optional<FoundPassage> find(const BibleData& data, std::string_view text,
                                           const Books::Candidate& candidate,
                                           std::optional<std::size_t> next_start);

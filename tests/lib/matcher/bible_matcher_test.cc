@@ -51,6 +51,39 @@ TEST(BibleMatcher, BareReferenceBetweenNamedOnesKeepsTextOrder) {
             "Genesis 1:1 @0..7 L1 | John 3:16 @13..17 L1 | Mark 1:1 @22..30 L1");
 }
 
+// Names such as "1 Sa" and "2 Co" start on the last number of a reference
+// when a word follows it ("3:1 said"). Such a candidate, rejected and glued
+// to a letter, leaves the reference whole; any other candidate, rejected or
+// not, ends the reference where it starts.
+TEST(BibleMatcher, OnlyARejectedNameGluedToALetterLetsTheReferenceRunOn) {
+  const BibleMatcher plain = BibleMatcher::defaults();
+  const BibleMatcher john = BibleMatcher::defaults().with_context(BookContext::book(43));
+  const struct {
+    const BibleMatcher& matcher;
+    std::string text;
+    std::string want;
+  } kRows[] = {
+      {plain, "John 3:1 said that", "John 3:1 @0..8 L1"},
+      {plain, "Rom 8:2 since", "Romans 8:2 @0..7 L1"},
+      {plain, "Gen 1:1 simply", "Genesis 1:1 @0..7 L1"},
+      {plain, "John 3:1 plainly", "John 3:1 @0..8 L1"},
+      {plain, "John 3:1 Christ says", "John 3:1 @0..8 L1"},
+      {plain, "2 Cor 3:2 cover", "2 Corinthians 3:2 @0..9 L1"},
+      {john, "see 3:1 said that", "John 3:1 @4..7 L1"},
+      {john, "see 3:2 since", "John 3:2 @4..7 L1"},
+      // Rejected, but not glued to a letter: the verse goes.
+      {plain, "John 3:1 Sam 99", "John 3 @0..6 L1"},  // no such chapter
+      {plain, "John 3:1 Sam3", "John 3 @0..6 L1"},    // glued to a digit
+      {plain, "John 3:1 Sa.xyz", "John 3 @0..6 L1"},  // a full stop between
+      {john, "see 3:1 Sam 99", "John 3 @4..5 L1"},
+      // Accepted candidates end it too.
+      {plain, "John 3:16 Mark 1:1", "John 3:16 @0..9 L1 | Mark 1:1 @10..18 L1"},
+      {plain, "Gen 1:1 John3:16", "Genesis 1 @0..5 L1 | 1 John 3:16 @6..16 L1"},
+      {plain, "John 3:1 Sa.xi", "John 3 @0..6 L1 | 1 Samuel 11 @7..14 L1"},
+  };
+  for (const auto& r : kRows) EXPECT_EQ(search(r.matcher, r.text), r.want) << r.text;
+}
+
 TEST(BibleMatcher, FilteredHitsLeaveNoTrace) {
   BibleFilter filter = BibleFilter::defaults();
   ASSERT_FALSE(filter.push(FilterMode::exclude(BookFilter("Mark"))));
@@ -125,8 +158,10 @@ TEST(BibleMatcher, BadInputEndsCleanly) {
     EXPECT_TRUE(m.search(bad).empty()) << testing::PrintToString(bad);
   }
   // Megabytes of text that is all candidates, all digits, all hyphens or one
-  // endless token: linear work, no crash.
-  for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-"}) {
+  // endless token: linear work, no crash. In "lvi, lvi, ..." each "lv" is a
+  // name glued to a Roman numeral, which ends no reference: the list after
+  // each one runs to the end of the text.
+  for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-", "lvi, "}) {
     const auto text_of = [&](std::size_t size) { return test_support::run_of("", unit, size); };
     const auto search = [&](const std::string& text) {
       const std::vector<BibleMatch> hits = m.search(text);
