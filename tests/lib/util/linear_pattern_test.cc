@@ -87,6 +87,7 @@ TEST(LinearPattern, FindsWhatPcre2Finds) {
       {"[\\Qa\\E-c]+", {"abc-"}},  // a quoted character starts a range
       {"[\\]\\\\]+", {"\\]x"}},
       {"[\\b]", {"a\bb"}},
+      {"[\\8\\9]+", {"a89"}},
       {"[[:alpha:]-]+", {"ab-c"}},
       // Named groups in each spelling, quoting, comments, escapes.
       {"(?<a>x)(?'b'y)(?P<c>z)", {"xyz"}},
