@@ -52,6 +52,22 @@ const CharSet& graph() {
   return set;
 }
 
+const CharSet& ascii() {
+  static const CharSet set = CharSet::of(0, 0x7F);
+  return set;
+}
+
+// The characters of a script by PCRE2's reading of Script_Extensions: those
+// whose script it is, and those that list it among their extensions. The
+// two differ for Common and Inherited, which no extension lists (U+060C,
+// whose script is Common, has Arabic and others as its extensions).
+std::optional<CharSet> script_extensions(std::string_view script) {
+  const std::optional<CharSet> own = property_as_of("sc", script);
+  const std::optional<CharSet> listed = property_as_of("scx", script);
+  if (!own || !listed) return std::nullopt;
+  return *own | *listed;
+}
+
 // Everything from U+00A0 on, and $ @ ` (PCRE2's Xuc).
 CharSet universal_character_names() {
   return CharSet({{'$', '$'}, {'@', '@'}, {'`', '`'}, {0xA0, 0x10FFFF}});
@@ -127,7 +143,7 @@ const CharSet& vertical_space() {
 std::optional<CharSet> posix(std::string_view name) {
   if (name == "alnum") return letters_and_numbers();
   if (name == "alpha") return letters();
-  if (name == "ascii") return CharSet::of(0, 0x7F);
+  if (name == "ascii") return ascii();
   if (name == "blank") return horizontal_space();
   if (name == "cntrl") return as_of("[:Cc:]");
   if (name == "digit") return digit();
@@ -151,21 +167,33 @@ std::optional<CharSet> property(std::string_view name) {
     const std::string type = key.substr(0, colon);
     const std::string value = key.substr(colon + 1);
     if (type == "sc" || type == "script") return property_as_of("sc", value);
-    if (type == "scx" || type == "scriptextensions") return property_as_of("scx", value);
+    if (type == "scx" || type == "scriptextensions") return script_extensions(value);
     if (type == "bc" || type == "bidiclass") return property_as_of("bc", value);
     return std::nullopt;
   }
   if (key == "any") return CharSet::of(0, 0x10FFFF);
+  if (key == "ascii") return ascii();
+  // Bidi_Mirrored as PCRE2's data have it: only the characters that have
+  // a mirror glyph.
+  if (key == "bidim" || key == "bidimirrored") {
+    return CharSet(unicode::mirrored_pair_ranges(regex_unicode_version()));
+  }
   if (key == "l&" || key == "lc") return as_of("[:Lu:][:Ll:][:Lt:]");
   if (key == "xan") return letters_and_numbers();
   if (key == "xps" || key == "xsp") return space();
   if (key == "xwd") return word();
   if (key == "xuc") return universal_character_names();
-  // General categories have one or two letters; a script name alone means
-  // its Script_Extensions; anything else is a binary property.
-  if (key.size() <= 2) return property_as_of("gc", key);
-  if (auto script = property_as_of("scx", key)) return script;
-  return property_as_of(key, "yes");
+  // PCRE2's names do not overlap, so the first kind that knows one wins:
+  // general categories have one or two letters; a script name alone means
+  // its Script_Extensions ("Yi" has two letters); then binary properties
+  // ("CI" has two); bidi classes follow "bidi" ("bidiAL").
+  if (key.size() <= 2) {
+    if (auto category = property_as_of("gc", key)) return category;
+  }
+  if (auto script = script_extensions(key)) return script;
+  if (auto binary = property_as_of(key, "yes")) return binary;
+  if (key.starts_with("bidi")) return property_as_of("bc", key.substr(4));
+  return std::nullopt;
 }
 
 CharSet caseless(const CharSet& literals) {

@@ -34,10 +34,11 @@ std::optional<CharSet> posix(std::string_view name);
 
 // The Unicode property of \p{name} or \pX, matched loosely as PCRE2 does
 // (case, spaces, hyphens and underscores ignored): a general category
-// ("Lu", "L", "L&"), a script by its Script_Extensions ("Greek") or with a
-// property type ("sc:Greek", "scx=Greek"), a binary property
-// ("Alphabetic"), a bidi class ("bc:AL"), or one of PCRE2's own ("Any",
-// "Xan", "Xps", "Xsp", "Xwd", "Xuc"). None for a name it does not know.
+// ("Lu", "L", "L&"), a script by its Script_Extensions ("Greek", "Yi") or
+// with a property type ("sc:Greek", "scx=Greek"), a binary property
+// ("Alphabetic", "CI", "ASCII"), a bidi class ("bc:AL", "bidiAL"), or one
+// of PCRE2's own ("Any", "Xan", "Xps", "Xsp", "Xwd", "Xuc"). None for a
+// name it does not know.
 std::optional<CharSet> property(std::string_view name);
 
 // `literals` with every character that caseless matching pairs with one of

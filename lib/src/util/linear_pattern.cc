@@ -222,6 +222,8 @@ class Rewriter {
         break;
       default:
         if (in_class && is_octal(c)) return octal(at + 1);
+        // \8 and \9 in a class are the digits themselves.
+        if (in_class && is_digit(c)) return character(static_cast<char32_t>(c));
         if (static_cast<unsigned char>(c) >= 0x80) {
           const unicode::Decoded d = unicode::decode(p_, at + 1);
           e.end = at + 1 + d.len;

@@ -437,6 +437,21 @@ std::vector<std::pair<char32_t, char32_t>> simple_foldings(Version version) {
   return out;
 }
 
+CharRanges mirrored_pair_ranges(Version version) {
+  CharRanges out;
+  for (const auto& [first, last] : ranges_as_of("[:Bidi_Mirrored:]", version)) {
+    for (char32_t cp = first; cp <= last; ++cp) {
+      if (u_charMirror(static_cast<UChar32>(cp)) == static_cast<UChar32>(cp)) continue;
+      if (!out.empty() && out.back().second + 1 == cp) {
+        out.back().second = cp;
+      } else {
+        out.emplace_back(cp, cp);
+      }
+    }
+  }
+  return out;
+}
+
 std::vector<std::pair<char32_t, char32_t>> word_char_ranges(Version version) {
   return ranges_as_of("[:Alphabetic:][:M:][:Nd:][:Pc:]\\u200C\\u200D", version);
 }

@@ -130,6 +130,11 @@ std::optional<CharRanges> property_ranges_as_of(std::string_view property, std::
 // case when they fold alike.
 std::vector<std::pair<char32_t, char32_t>> simple_foldings(Version version);
 
+// The Bidi_Mirrored characters assigned by `version` that have a
+// mirroring glyph (Bidi_Mirroring_Glyph): the ones whose mirror is another
+// character, such as '(' and ')', not those drawn mirrored alone (U+2211).
+CharRanges mirrored_pair_ranges(Version version);
+
 // The word characters of the Unicode word boundary (Alphabetic, marks,
 // decimal digits, connector punctuation, ZWNJ and ZWJ) among the characters
 // assigned by `version`, as sorted, disjoint closed ranges.

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "data/data_json.h"
+#include "data/default_data.h"
 #include "match_dump.h"
 #include "matcher/bible_matcher.h"
 #include "matcher/instance.h"
 #include "testing/cpu_time.h"
+#include "testing/name_tables.h"
 
 namespace kavro {
 namespace {
@@ -149,6 +153,40 @@ TEST(BookContext, HeadingFarDownALongTextIsFound) {
   const std::vector<BibleMatch> hits = m.search(text);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].passage.book, 41);
+}
+
+// A table of 16,500 made-up lower-case Greek names (250 a book) beside the
+// English ones. Under (?i) each Greek letter is a class of its case
+// partners (σ, Σ and ς; θ, Θ, ϑ and ϴ), and RE2 compiles the heading
+// pattern to a program a fifth larger than that of the fifty-language table
+// of the same size, beyond what RE2's default memory budget holds (that
+// table's program just fits in it): the budget must grow with the pattern.
+TEST(BookContext, HeadingsOverALargeTableOfCasedNames) {
+  using test_support::name_tables_detail::make_name;
+  using test_support::name_tables_detail::scripts;
+  BibleDataInput input;
+  input.books = books_input_from_json(default_books_json()).value();
+  std::mt19937 random(20240614);
+  std::set<std::string> taken;
+  for (int i = 0; i < 250; ++i) {
+    for (Book& book : *input.books) {
+      std::string name;
+      do {
+        name = make_name(random, scripts()[1], 8 + random() % 9);  // Greek
+      } while (!taken.insert(name).second);
+      book.abbreviations.push_back(std::move(name));
+    }
+  }
+  const auto first_name = [&](BookId id) { return (*input.books)[id - 1].abbreviations.front(); };
+  const std::string text =
+      "# " + first_name(43) + "\nsee 3:16\n# " + first_name(41) + "\n# nothing\nsee 1:1";
+  const BibleData data = BibleData::create(input).value();
+  const auto context = BookContext::headings(data.books.regexes.alternation, "^# {book}");
+  ASSERT_TRUE(context.ok()) << context.error().message;
+  const std::size_t mark = text.find('#', 1);
+  EXPECT_EQ(context->regions(data, text),
+            (std::vector<Region>{{first_name(43).size() + 2, 43},
+                                 {mark + first_name(41).size() + 2, 41}}));
 }
 
 // Bare references read one by one, each list read to its end anew: what

@@ -84,14 +84,22 @@ TEST(LinearPattern, FindsWhatPcre2Finds) {
       {"[a-]+|[-z]+", {"a-z"}},
       {"[\\x{41}-\\x{43}\\t]+", {"ABCD\t"}},
       {"[\\Qa-c\\E]+", {"a-cb"}},
+      {"[\\Qa\\E-c]+", {"abc-"}},  // a quoted character starts a range
       {"[\\]\\\\]+", {"\\]x"}},
       {"[\\b]", {"a\bb"}},
+      {"[\\8\\9]+", {"a89"}},
       {"[[:alpha:]-]+", {"ab-c"}},
       // Named groups in each spelling, quoting, comments, escapes.
       {"(?<a>x)(?'b'y)(?P<c>z)", {"xyz"}},
       {"\\Qa.b*\\E+", {"a.b*** a.b"}},
       {"a(?#comment)b", {"ab"}},
       {"\\x41\\x{42}\\103\\o{104}\\cE\\e\\0", {"ABCD\x05\x1B" + std::string(1, '\0')}},
+      // An escape takes no more digits than it may: the next digit is a
+      // character of its own, in and out of a class.
+      {"\\x41B|\\0123|\\1012|\\o{101}1", {"AB \n3 A2 A1 \xD0\x9B S \xC8\x8A"}},
+      {"[\\x41B]+|[\\0123]+|[\\1012]+", {"AB \n3 A2 \xD0\x9B S \xC8\x8A"}},
+      // \c makes a lower-case letter upper case first.
+      {"\\ca\\cz|[\\cb-\\cd]+", {"\x01\x1A\x02\x03\x04 !:\x22#$"}},
       {"\\N{U+00E9}", {"\xC3\xA9"}},
       // With fewer groups before it, \12 is the octal character LF.
       {"a\\12b", {"a\nb"}},
@@ -157,6 +165,9 @@ TEST(LinearPattern, RefusesLookAroundAndBackReferences) {
       {"(a)\\8", Kind::BackReference, "back-references are not supported: \\8 at byte 3"},
       {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12", Kind::BackReference,
        "back-references are not supported: \\12 at byte 36"},
+      // Named groups count: after ten, \10 is a back-reference.
+      {"(?<a>a)(?'b'b)(?P<c>c)(?<d>d)(?<e>e)(?<f>f)(?<g>g)(?<h>h)(?<i>i)(?<j>j)\\10",
+       Kind::BackReference, "back-references are not supported: \\10 at byte 71"},
       {"(a)\\g1", Kind::BackReference, "back-references are not supported: \\g1 at byte 3"},
       {"(a)\\g{-1}", Kind::BackReference, "back-references are not supported: \\g{-1} at byte 3"},
       {"(?<n>a)\\k<n>", Kind::BackReference, "back-references are not supported: \\k<n> at byte 7"},
