@@ -177,16 +177,17 @@ TEST(BookContext, HeadingsOverALargeTableOfCasedNames) {
       book.abbreviations.push_back(std::move(name));
     }
   }
-  const auto first_name = [&](BookId id) { return (*input.books)[id - 1].abbreviations.front(); };
+  // A Greek name of the book, the last one given to it.
+  const auto greek_name = [&](BookId id) { return (*input.books)[id - 1].abbreviations.back(); };
   const std::string text =
-      "# " + first_name(43) + "\nsee 3:16\n# " + first_name(41) + "\n# nothing\nsee 1:1";
+      "# " + greek_name(43) + "\nsee 3:16\n# " + greek_name(41) + "\n# nothing\nsee 1:1";
   const BibleData data = BibleData::create(input).value();
   const auto context = BookContext::headings(data.books.regexes.alternation, "^# {book}");
   ASSERT_TRUE(context.ok()) << context.error().message;
   const std::size_t mark = text.find('#', 1);
   EXPECT_EQ(context->regions(data, text),
-            (std::vector<Region>{{first_name(43).size() + 2, 43},
-                                 {mark + first_name(41).size() + 2, 41}}));
+            (std::vector<Region>{{greek_name(43).size() + 2, 43},
+                                 {mark + greek_name(41).size() + 2, 41}}));
 }
 
 // Bare references read one by one, each list read to its end anew: what
