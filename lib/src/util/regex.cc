@@ -8,7 +8,6 @@
 #include <re2/re2.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <utility>
@@ -207,26 +206,10 @@ bool has_non_ascii_word_char(std::string_view text) {
     }
     return table;
   }();
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    // ASCII eight bytes at a time.
-    std::uint64_t word = 0;
-    if (i + sizeof word <= n) {
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if ((word & kHighBits) == 0) {
-        i += sizeof word;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = unicode::skip_ascii(text, 0); i < text.size();) {
     const unicode::Decoded d = unicode::decode_multibyte(text, i);
     if (d.cp < bmp.size() ? bmp[d.cp] : char_classes::word().contains(d.cp)) return true;
-    i += d.len;
+    i = unicode::skip_ascii(text, i + d.len);
   }
   return false;
 }

@@ -163,15 +163,8 @@ bool is_valid_utf8(std::string_view text) {
   std::size_t pos = 0;
   std::uint64_t state = kAccept;
   while (pos < n) {
-    // Between characters, skip ASCII eight bytes at a time.
-    if (state == kAccept) {
-      while (pos + 8 <= n) {
-        std::uint64_t w;
-        __builtin_memcpy(&w, bytes + pos, 8);
-        if (w & 0x8080808080808080ull) break;
-        pos += 8;
-      }
-    }
+    // Between characters, ASCII needs no table.
+    if (state == kAccept) pos = skip_ascii(text, pos);
     for (const std::size_t stop = std::min(n, pos + 16); pos < stop; ++pos) {
       state = (kUtf8Rows[bytes[pos]] >> state) & 63;
     }

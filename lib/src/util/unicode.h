@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,20 @@ struct Decoded {
 
 // decode for a character that is not ASCII.
 Decoded decode_multibyte(std::string_view text, std::size_t pos);
+
+// The first byte at or after `pos` that is not ASCII, or the text's size:
+// the scans that care only about characters beyond ASCII skip the rest
+// eight bytes at a time.
+inline std::size_t skip_ascii(std::string_view text, std::size_t pos) {
+  const std::size_t n = text.size();
+  for (; pos + sizeof(std::uint64_t) <= n; pos += sizeof(std::uint64_t)) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, text.data() + pos, sizeof w);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
 
 // Decodes the character starting at byte `pos` (pos < text.size()). ASCII,
 // most of what the grammar and the matcher read, and two-byte characters
