@@ -18,6 +18,7 @@
 #include "filter/bible_filter.h"
 #include "matcher/bible_matcher.h"
 #include "matcher/context.h"
+#include "search_loop.h"
 #include "testing/name_tables.h"
 
 namespace kavro::bench {
@@ -61,8 +62,7 @@ const std::string& headed_prose(std::size_t megabytes, Language language = Langu
   static std::string texts[3][11];
   std::string& text = texts[static_cast<int>(language)][megabytes];
   if (!text.empty()) return text;
-  const std::string& prose_text =
-      prose(megabytes * kMegabyte, References::Every500Bytes, language);
+  const std::string& prose_text = prose(megabytes * kMegabyte, References::Every500Bytes, language);
   const char* const names[] = {"John", "Mark", "Genesis", "Romans", "Psalms"};
   std::size_t from = 0;
   for (std::size_t n = 0; from < prose_text.size(); ++n) {
@@ -73,22 +73,6 @@ const std::string& headed_prose(std::size_t megabytes, Language language = Langu
     from = end;
   }
   return text;
-}
-
-void set_bytes(benchmark::State& state, const std::string& text) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-// The benchmark loop of a search.
-void run_search(benchmark::State& state, const BibleMatcher& m, const std::string& text) {
-  std::size_t hits = 0;
-  for (auto _ : state) {
-    const auto matches = m.search(text);
-    hits = matches.size();
-    benchmark::DoNotOptimize(matches.data());
-  }
-  state.counters["hits"] = static_cast<double>(hits);
-  set_bytes(state, text);
 }
 
 void BM_HeadingProse(benchmark::State& state) {
@@ -148,8 +132,7 @@ void BM_HeadingWordBoundary(benchmark::State& state) {
       plain.with_context(
           BookContext::headings(plain.data().books.regexes.alternation, kHeading).value()),
       plain.with_context(
-          BookContext::headings(plain.data().books.regexes.alternation, "\\b{book}\\b")
-              .value()),
+          BookContext::headings(plain.data().books.regexes.alternation, "\\b{book}\\b").value()),
   };
   run_search(state, rows[state.range(1)], headed_prose(1, language));
 }

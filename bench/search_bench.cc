@@ -8,6 +8,7 @@
 
 #include "corpus.h"
 #include "matcher/bible_matcher.h"
+#include "search_loop.h"
 #include "util/regex.h"
 
 namespace kavro::bench {
@@ -23,10 +24,6 @@ const std::string& text_of(const benchmark::State& state) {
                state.range(1) ? References::Every500Bytes : References::None);
 }
 
-void set_bytes(benchmark::State& state, const std::string& text) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
 void args(benchmark::internal::Benchmark* b) {
   b->ArgNames({"MB", "refs"});
   for (int mb : {1, 10}) {
@@ -35,32 +32,14 @@ void args(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
-void BM_Search(benchmark::State& state) {
-  const std::string& text = text_of(state);
-  std::size_t hits = 0;
-  for (auto _ : state) {
-    const auto matches = default_matcher().search(text);
-    hits = matches.size();
-    benchmark::DoNotOptimize(matches.data());
-  }
-  state.counters["hits"] = static_cast<double>(hits);
-  set_bytes(state, text);
-}
+void BM_Search(benchmark::State& state) { run_search(state, default_matcher(), text_of(state)); }
 BENCHMARK(BM_Search)->Apply(args);
 
 // With a fixed book, so that bare chapter-and-verse references are searched
 // as well.
 void BM_SearchWithContext(benchmark::State& state) {
   static const BibleMatcher matcher = BibleMatcher::defaults().with_context(BookContext::book(43));
-  const std::string& text = text_of(state);
-  std::size_t hits = 0;
-  for (auto _ : state) {
-    const auto matches = matcher.search(text);
-    hits = matches.size();
-    benchmark::DoNotOptimize(matches.data());
-  }
-  state.counters["hits"] = static_cast<double>(hits);
-  set_bytes(state, text);
+  run_search(state, matcher, text_of(state));
 }
 BENCHMARK(BM_SearchWithContext)->Apply(args);
 
