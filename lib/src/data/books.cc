@@ -176,6 +176,21 @@ std::vector<Books::Candidate> Books::candidates(std::string_view text, Utf8 utf8
   return out;
 }
 
+std::vector<Books::NameMatch> Books::name_matches(std::string_view text, Utf8 utf8) const {
+  std::vector<NameMatch> out;
+  if (regexes.scanner == nullptr) return out;
+  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return out;
+  std::size_t pos = 0;
+  while (const std::optional<Span> m = regexes.scanner->find_candidate(text, pos)) {
+    const bool glued = text[m->end - 1] != '.' && m->end < text.size() &&
+                       unicode::is_alphabetic(unicode::decode(text, m->end).cp);
+    out.push_back({m->start, m->end, starts_reference(text, m->end), glued});
+    // Every start is tried once: the scan stays linear.
+    pos = glued ? m->start + unicode::decode(text, m->start).len : m->end;
+  }
+  return out;
+}
+
 std::optional<std::pair<BookId, std::string_view>> Books::split_reference(
     std::string_view text) const {
   if (regexes.scanner == nullptr || !unicode::is_valid_utf8(text)) return std::nullopt;

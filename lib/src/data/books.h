@@ -55,6 +55,21 @@ class Books {
   // caller has validated.
   std::vector<Candidate> candidates(std::string_view text, Utf8 utf8 = Utf8::Check) const;
 
+  // A match of the candidate pattern as the free-text search reads it.
+  struct NameMatch {
+    std::size_t start;
+    std::size_t end;
+    bool candidate;  // kept by `candidates`: a number may follow
+    // The name runs straight into a letter, with no full stop between ("1 P"
+    // of "1 Ps", "Gen" of "Genre"): a word, never a reference.
+    bool glued;
+  };
+  // Every match of the candidate pattern in `text`, left to right, the ones
+  // `candidates` drops included. After a glued match the scan goes on inside
+  // it, so that it hides no name that starts there ("Ps" of "1 Ps 23:1");
+  // otherwise matches do not overlap. Text that is not valid UTF-8 has none.
+  std::vector<NameMatch> name_matches(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+
   // The first book name in `text` and the rest of its line after the name,
   // its boundary and one optional full stop. None when there is no name, or
   // when the first name found is not a search name; later names are not

@@ -5,23 +5,47 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "matcher/line_col.h"
 #include "matcher/text.h"
+#include "segments/grammar/lexer.h"
 #include "util/unicode.h"
 
 namespace kavro {
 
 namespace {
 
-// Whether the candidate's name is directly followed by a letter, with no
-// white space and no full stop between ("1 Sa" in "1 said", "Psalms" in
-// "Psalmsxxiii"). Only an ASCII letter can be: a candidate is followed by a
-// digit or a Roman-numeral letter.
-bool glued_to_letter(std::string_view text, const Books::Candidate& c) {
-  if (c.end == text.size() || text[c.end - 1] == '.') return false;
-  const char after = text[c.end];
-  return (after >= 'a' && after <= 'z') || (after >= 'A' && after <= 'Z');
+// Whether the name match, which gives no reference, is the reference's own
+// number rather than the start of another name: then it does not end the
+// reference before it.
+//  - A name that starts with a digit and runs straight into a letter, where
+//    that digit directly follows (white space between) the reference's book
+//    name or one of its ':' or '.': "1 Sa" of "John 3:1 said" or "John 1
+//    said" is a chapter or verse followed by a word. After ',', ';' or a dash
+//    ("Rom 8:28; 1 Corinthian") the name ends the list.
+//  - A name that the scan drops, or that is glued, and that is itself a
+//    Roman numeral: "lv" of "Ps lv" or "Ps lvi".
+bool is_own_number(std::string_view text, const std::vector<Books::NameMatch>& names,
+                   std::size_t i) {
+  const Books::NameMatch& m = names[i];
+  if (m.candidate && !m.glued) return false;
+  if (m.glued && unicode::is_ascii_digit(static_cast<unsigned char>(text[m.start]))) {
+    std::size_t pos = m.start;
+    while (pos > 0) {
+      const unicode::Decoded d = unicode::decode_before(text, pos);
+      if (!unicode::is_white_space(d.cp)) break;
+      pos -= d.len;
+    }
+    if (pos == 0) return false;
+    const char before = text[pos - 1];
+    return before == ':' || before == '.' || (i > 0 && names[i - 1].end == pos);
+  }
+  const std::size_t name_end = text[m.end - 1] == '.' ? m.end - 1 : m.end;
+  Lexer lexer(text.substr(m.start));
+  const std::optional<Token> token = lexer.next();
+  const NumberToken* numeral = token ? std::get_if<NumberToken>(&*token) : nullptr;
+  return numeral != nullptr && numeral->is_roman && numeral->end >= name_end - m.start;
 }
 
 }  // namespace
@@ -53,22 +77,23 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) c
   const SearchText searched(text);
   const std::string_view s = searched.text();
 
-  const std::vector<Books::Candidate> candidates = data_.books.candidates(s, Utf8::Trusted);
-  // A candidate ends the reference before it, named or bare, even when it is
-  // rejected itself; only a rejected one whose name runs straight into a
-  // letter does not ("1 Sa" of "John 3:1 said" would cut the verse off).
-  // Whether a candidate is rejected depends on where its own reference
-  // ends, so the candidates are read from the last to the first.
+  // Every book-name match ends the reference before it, named or bare,
+  // whether it is a candidate or not and whether it gives a reference or
+  // not, unless it is that reference's own number (is_own_number). Whether
+  // a candidate gives a reference depends on where its own reference ends,
+  // so the names are read from the last to the first.
+  const std::vector<Books::NameMatch> names = data_.books.name_matches(s, Utf8::Trusted);
   std::vector<FoundPassage> found;
-  std::vector<std::size_t> ends;  // starts of the candidates that end a reference
-  if (context_) ends.reserve(candidates.size());
+  std::vector<std::size_t> ends;  // starts of the names that end a reference
+  if (context_) ends.reserve(names.size());
   std::optional<std::size_t> next;
-  for (std::size_t i = candidates.size(); i-- > 0;) {
-    const Books::Candidate& c = candidates[i];
-    std::optional<FoundPassage> f = FoundPassage::find(data_, s, c, next);
-    if (!f && glued_to_letter(s, c)) continue;
-    next = c.start;
-    if (context_) ends.push_back(c.start);
+  for (std::size_t i = names.size(); i-- > 0;) {
+    const Books::NameMatch& m = names[i];
+    std::optional<FoundPassage> f;
+    if (m.candidate && !m.glued) f = FoundPassage::find(data_, s, {m.start, m.end}, next);
+    if (!f && is_own_number(s, names, i)) continue;
+    next = m.start;
+    if (context_) ends.push_back(m.start);
     if (f) found.push_back(*std::move(f));
   }
   std::reverse(found.begin(), found.end());
@@ -85,9 +110,9 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) c
       return a.start < b.start;
     });
   }
-  // Without a context the list is already ascending: candidates do not
-  // overlap and each reference ends at or before the next candidate that
-  // ends it.
+  // Without a context the list is already ascending: each reference ends at
+  // or before the next name that ends it, and names that overlap (inside a
+  // glued one) give no reference but the innermost.
 
   FilteredBibleMatches matches(filter_, data_);
   if (found.empty()) return std::move(matches).take();

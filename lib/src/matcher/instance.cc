@@ -128,7 +128,7 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
 
   const std::size_t segment_end = next_start ? *next_start : text.size();
   const std::string_view segment_text = text.substr(candidate.end, segment_end - candidate.end);
-  SegmentReader reader(segment_text);
+  SegmentReader reader(segment_text, text.substr(segment_end));
   const std::optional<SegmentNode> first = reader.next();
   if (!first) return std::nullopt;
   const NumberToken& head = first->head;
@@ -167,7 +167,7 @@ std::optional<FoundPassage> FoundPassage::find_bare(const BibleData& data, BookI
     return std::nullopt;
   }
   const std::string_view slice = text.substr(start, end - start);
-  SegmentReader reader(slice);
+  SegmentReader reader(slice, text.substr(end));
   const std::optional<SegmentNode> first = reader.next();
   if (!first) return std::nullopt;
   const std::optional<Part>& verse = first->verse;

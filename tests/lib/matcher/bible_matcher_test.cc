@@ -51,11 +51,13 @@ TEST(BibleMatcher, BareReferenceBetweenNamedOnesKeepsTextOrder) {
             "Genesis 1:1 @0..7 L1 | John 3:16 @13..17 L1 | Mark 1:1 @22..30 L1");
 }
 
-// Names such as "1 Sa" and "2 Co" start on the last number of a reference
-// when a word follows it ("3:1 said"). Such a candidate, rejected and glued
-// to a letter, leaves the reference whole; any other candidate, rejected or
-// not, ends the reference where it starts.
-TEST(BibleMatcher, OnlyARejectedNameGluedToALetterLetsTheReferenceRunOn) {
+// Every book-name match ends the reference before it, candidate or not,
+// giving a reference or not, unless it is that reference's own number: a
+// name that starts with a digit and runs into a letter ("1 Sa" of "said"),
+// right after the reference's book name, ':' or '.', or a name that is
+// itself a Roman numeral ("lv"). A name glued to a letter hides no name
+// inside it, and a capital I before a lower-case word is the pronoun.
+TEST(BibleMatcher, EveryBookNameEndsTheReferenceBeforeItButItsOwnNumber) {
   const BibleMatcher plain = BibleMatcher::defaults();
   const BibleMatcher john = BibleMatcher::defaults().with_context(BookContext::book(43));
   const struct {
@@ -63,25 +65,69 @@ TEST(BibleMatcher, OnlyARejectedNameGluedToALetterLetsTheReferenceRunOn) {
     std::string text;
     std::string want;
   } kRows[] = {
+      // The reference's own chapter or verse, followed by a word.
       {plain, "John 3:1 said that", "John 3:1 @0..8 L1"},
+      {plain, "John 3:1 SAID that", "John 3:1 @0..8 L1"},
+      {plain, "John 1 said", "John 1 @0..6 L1"},
+      {plain, "John 3.1 said", "John 3:1 @0..8 L1"},
       {plain, "Rom 8:2 since", "Romans 8:2 @0..7 L1"},
       {plain, "Gen 1:1 simply", "Genesis 1:1 @0..7 L1"},
-      {plain, "John 3:1 plainly", "John 3:1 @0..8 L1"},
       {plain, "John 3:1 Christ says", "John 3:1 @0..8 L1"},
       {plain, "2 Cor 3:2 cover", "2 Corinthians 3:2 @0..9 L1"},
       {john, "see 3:1 said that", "John 3:1 @4..7 L1"},
-      {john, "see 3:2 since", "John 3:2 @4..7 L1"},
-      // Rejected, but not glued to a letter: the verse goes.
+      {john, "see 3:2 SINCE", "John 3:2 @4..7 L1"},
+      // After ',', ';' or a dash a numbered name ends the list, glued to a
+      // letter or not, followed by a number or not.
+      {plain, "Rom 8:28; 1 Corinthian 13:4", "Romans 8:28 @0..8 L1"},
+      {plain, "John 3:16, 2 Kingsley said", "John 3:16 @0..9 L1"},
+      {plain, "Jn 3:16\u20132 Kingsley", "John 3:16 @0..7 L1"},
+      {plain, "Rom 8:28, 29-1 Coly 13:4", "Romans 8:28,8:29 @0..12 L1"},
+      {plain, "Gen 1:1; 2 Kingdoms 7:14", "Genesis 1:1 @0..7 L1"},
+      {plain, "John 3:16, 2 John, 3 John", "John 3:16 @0..9 L1"},
+      {plain, "John 3:16, 1 John 4:8", "John 3:16 @0..9 L1 | 1 John 4:8 @11..21 L1"},
+      {john, "see 3:16\u20132Peterian 13:4", "John 3:16 @4..8 L1 | John 13:4 @21..25 L1"},
+      {john, "see 3:16, 2 Kingsley", "John 3:16 @4..8 L1"},
+      // A numeral word starts a name wherever it stands.
+      {plain, "John 3:16, II Kingsley", "John 3:16 @0..9 L1"},
+      // Not glued to a letter: the number goes with the name.
       {plain, "John 3:1 Sam 99", "John 3 @0..6 L1"},  // no such chapter
       {plain, "John 3:1 Sam3", "John 3 @0..6 L1"},    // glued to a digit
       {plain, "John 3:1 Sa.xyz", "John 3 @0..6 L1"},  // a full stop between
-      {john, "see 3:1 Sam 99", "John 3 @4..5 L1"},
-      // Accepted candidates end it too.
+      {john, "see 3:1 Sam 99 and Mark 1:1", "John 3 @4..5 L1 | Mark 1:1 @19..27 L1"},
       {plain, "John 3:16 Mark 1:1", "John 3:16 @0..9 L1 | Mark 1:1 @10..18 L1"},
+      {plain, "Gen 1:1 John 3:16", "Genesis 1 @0..5 L1 | 1 John 3:16 @6..17 L1"},
       {plain, "Gen 1:1 John3:16", "Genesis 1 @0..5 L1 | 1 John 3:16 @6..16 L1"},
       {plain, "John 3:1 Sa.xi", "John 3 @0..6 L1 | 1 Samuel 11 @7..14 L1"},
+      // A name that is a Roman numeral is one.
+      {plain, "Ps lv", "Psalm 55 @0..5 L1"},
+      {plain, "Ps lvi, 3", "Psalm 56:3 @0..9 L1"},
+      {plain, "Ps. LV. 3", "Leviticus 3 @4..9 L1"},  // a name followed by a number
+      // A footnote number glued to a name hides no name after it.
+      {plain, "1 Ps 23:1; Ezek 34:11-16.", "Psalm 23:1 @2..9 L1 | Ezekiel 34:11-16 @11..24 L1"},
+      {plain, "note 1 Job 3:1", "Job 3:1 @7..14 L1"},
+      {plain, "1 Col 1:1", "Colossians 1:1 @2..9 L1"},
+      {plain, "Ps 23:1 1 Ps 24:1", "Psalm 23:1 @0..7 L1 | Psalm 24:1 @10..17 L1"},
+      {plain, "Am 4:1 Psalm 99.1", "Amos 4:1 @0..6 L1 | Psalm 99:1 @7..17 L1"},
+      {john, "see 3:1 Psalm 2:1", "John 3:1 @4..7 L1 | Psalm 2:1 @8..17 L1"},
+      // The pronoun I.
+      {plain, "Romans 8, I think so.", "Romans 8 @0..8 L1"},
+      {plain, "Romans 8:1; I think", "Romans 8:1 @0..10 L1"},
+      {plain, "Luke 2, I came", "Luke 2 @0..6 L1"},
+      {plain, "In John I read that", ""},
+      {plain, "John I, 5 and Ps. I. 3", "John 1:5 @0..9 L1 | Psalm 1:3 @14..22 L1"},
+      {plain, "Acts I\n\nthe end; Matthew V", "Acts 1 @0..6 L1 | Matthew 5 @17..26 L3"},
+      {john, "see 3:1, I think", "John 3:1 @4..7 L1"},
   };
   for (const auto& r : kRows) EXPECT_EQ(search(r.matcher, r.text), r.want) << r.text;
+}
+
+// A bare reference ends at the first name after it, wherever the names
+// after that one stand.
+TEST(BibleMatcher, BareReferenceEndsAtTheFirstNameAfterIt) {
+  const BibleMatcher john = BibleMatcher::defaults().with_context(BookContext::book(43));
+  EXPECT_EQ(search(john, "see 3:16, 2 Kingsley, 4:1 Jobs; 5 Mark 1:1"),
+            "John 3:16 @4..8 L1 | John 4:1 @22..25 L1 | Mark 1:1 @34..42 L1");
+  EXPECT_EQ(search(john, "3:16, 2 Kings, 4 Kings, 5 Kings, 6"), "John 3:16 @0..4 L1");
 }
 
 TEST(BibleMatcher, FilteredHitsLeaveNoTrace) {
@@ -159,9 +205,11 @@ TEST(BibleMatcher, BadInputEndsCleanly) {
   }
   // Megabytes of text that is all candidates, all digits, all hyphens or one
   // endless token: linear work, no crash. In "lvi, lvi, ..." each "lv" is a
-  // name glued to a Roman numeral, which ends no reference: the list after
-  // each one runs to the end of the text.
-  for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-", "lvi, "}) {
+  // name that is itself a numeral, which ends no reference; numbered names
+  // glued to words, or with no number after them, end lists; footnote
+  // numbers glued to names are scanned inside.
+  for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-", "lvi, ",
+                                "1 Coly, 2 John; ", "1 Ps 23:1 ", "3:1 said, "}) {
     const auto text_of = [&](std::size_t size) { return test_support::run_of("", unit, size); };
     const auto search = [&](const std::string& text) {
       const std::vector<BibleMatch> hits = m.search(text);

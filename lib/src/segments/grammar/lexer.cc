@@ -36,6 +36,29 @@ bool starts_with(std::string_view text, std::size_t pos, std::string_view prefix
   return text.substr(pos).starts_with(prefix);
 }
 
+// A lone capital I before white space and a lower-case letter is the English
+// pronoun, not the numeral one: "Luke 2, I came", "In John I read". A blank
+// line between ends the sentence ("Acts I", blank line, "the ..."). `after`
+// is the text after the I, `beyond` the text after that.
+bool is_pronoun_i(std::string_view word, std::string_view after, std::string_view beyond) {
+  if (word != "I") return false;
+  bool space = false;
+  int line_feeds = 0;
+  for (std::string_view part : {after, beyond}) {
+    for (std::size_t pos = 0; pos < part.size();) {
+      const unicode::Decoded d = unicode::decode(part, pos);
+      if (!unicode::is_white_space(d.cp)) {
+        const bool lower = d.cp < 0x80 ? d.cp >= 'a' && d.cp <= 'z' : unicode::is_lowercase(d.cp);
+        return space && lower;
+      }
+      if (d.cp == U'\n' && ++line_feeds >= 2) return false;
+      space = true;
+      pos += d.len;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<PunctClass> punct_class_of(char32_t cp) {
@@ -177,6 +200,7 @@ std::optional<Token> Lexer::read_roman(std::size_t start) const {
   bool lower = false;
   for (char c : word) (c >= 'a' ? lower : upper) = true;
   if (upper && lower) return std::nullopt;
+  if (is_pronoun_i(word, text_.substr(end), beyond_)) return std::nullopt;
   const auto value = roman::parse(word);
   if (!value) return std::nullopt;
   NumberToken number;

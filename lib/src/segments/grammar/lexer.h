@@ -3,7 +3,8 @@
 //
 // The stream ends quietly wherever the notation stops: at a blank line, a
 // number of four or more digits, a number that is a measurement (5 %), a
-// word that is not a Roman numeral, or any other character. Ending is not an
+// word that is not a Roman numeral (a lone capital I before white space and
+// a lower-case letter is the pronoun), or any other character. Ending is not an
 // error; the grammar uses the tokens produced before it. Tokens hold byte
 // offsets into the lexed text, always on character boundaries. Any bytes are
 // accepted (ill-formed UTF-8 reads as U+FFFD and ends the stream), and the
@@ -71,6 +72,10 @@ bool measurement_follows(std::string_view after_number);
 class Lexer {
  public:
   explicit Lexer(std::string_view text) : text_(text) {}
+  // `beyond` is the text that follows `text` where a caller cut it off (at
+  // the next book name): no token is read there, but whether an I is the
+  // pronoun may be decided there ("John I read", cut before "re").
+  Lexer(std::string_view text, std::string_view beyond) : text_(text), beyond_(beyond) {}
 
   // The next token, or none at the end of the stream; none again on every
   // later call.
@@ -85,6 +90,7 @@ class Lexer {
   std::optional<Token> read_roman(std::size_t start) const;
 
   std::string_view text_;
+  std::string_view beyond_;
   std::size_t pos_ = 0;
   // Set at the first end of the stream, so later calls do not scan the
   // white space before it again.

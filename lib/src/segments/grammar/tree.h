@@ -55,6 +55,8 @@ struct SegmentNode {
 class SegmentReader {
  public:
   explicit SegmentReader(std::string_view text) : lexer_(text) {}
+  // A list cut off before `beyond` (see Lexer).
+  SegmentReader(std::string_view text, std::string_view beyond) : lexer_(text, beyond) {}
 
   // The next node, or none when the list has ended; none again on every
   // later call.
