@@ -131,37 +131,17 @@ const std::string* Books::get_name(BookId id) const { return find_text(name_by_i
 const std::string* Books::get_abbrev(BookId id) const { return find_text(abbrev_by_id, id); }
 const std::string* Books::get_osis(BookId id) const { return find_text(osis_by_id, id); }
 
-namespace {
-
-// What may follow a book name for it to start a reference: after white space,
-// a digit or a Roman numeral letter (D and M are left out on purpose).
-bool starts_reference(std::string_view text, std::size_t pos) {
+bool Books::starts_reference_slow(std::string_view text, std::size_t pos) {
   while (pos < text.size()) {
     const unicode::Decoded d = unicode::decode(text, pos);
     if (unicode::is_white_space(d.cp)) {
       pos += d.len;
       continue;
     }
-    switch (d.cp) {
-      case 'c':
-      case 'C':
-      case 'i':
-      case 'I':
-      case 'l':
-      case 'L':
-      case 'v':
-      case 'V':
-      case 'x':
-      case 'X':
-        return true;
-      default:
-        return unicode::is_ascii_digit(d.cp);
-    }
+    return d.cp < 0x80 && (unicode::is_ascii_digit(d.cp) || unicode::is_roman_letter(text[pos]));
   }
   return false;
 }
-
-}  // namespace
 
 std::vector<Books::Candidate> Books::candidates(std::string_view text, Utf8 utf8) const {
   std::vector<Candidate> out;
@@ -176,19 +156,8 @@ std::vector<Books::Candidate> Books::candidates(std::string_view text, Utf8 utf8
   return out;
 }
 
-std::vector<Books::NameMatch> Books::name_matches(std::string_view text, Utf8 utf8) const {
-  std::vector<NameMatch> out;
-  if (regexes.scanner == nullptr) return out;
-  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return out;
-  std::size_t pos = 0;
-  while (const std::optional<Span> m = regexes.scanner->find_candidate(text, pos)) {
-    const bool glued = text[m->end - 1] != '.' && m->end < text.size() &&
-                       unicode::is_alphabetic(unicode::decode(text, m->end).cp);
-    out.push_back({m->start, m->end, starts_reference(text, m->end), glued});
-    // Every start is tried once: the scan stays linear.
-    pos = glued ? m->start + unicode::decode(text, m->start).len : m->end;
-  }
-  return out;
+Books::NameMatches Books::name_matches(std::string_view text) const {
+  return NameMatches(regexes.scanner.get(), text);
 }
 
 std::optional<std::pair<BookId, std::string_view>> Books::split_reference(

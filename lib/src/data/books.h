@@ -16,8 +16,11 @@
 #include "data/book_regexes.h"
 #include "data/ids.h"
 #include "data/inputs.h"
+#include "data/name_scanner.h"
+#include "data/pattern_chars.h"
 #include "result.h"
 #include "util/regex.h"
+#include "util/unicode.h"
 
 namespace kavro {
 
@@ -63,18 +66,86 @@ class Books {
     // The name runs straight into a letter, with no full stop between ("1 P"
     // of "1 Ps", "Gen" of "Genre"): a word, never a reference.
     bool glued;
+    bool may_give_reference() const { return candidate && !glued; }
   };
-  // Every match of the candidate pattern in `text`, left to right, the ones
-  // `candidates` drops included. After a glued match the scan goes on inside
-  // it, so that it hides no name that starts there ("Ps" of "1 Ps 23:1");
-  // otherwise matches do not overlap. Text that is not valid UTF-8 has none.
-  std::vector<NameMatch> name_matches(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+  // Every match of the candidate pattern in a text, left to right, the ones
+  // `candidates` drops included, one at a time. After a glued match the
+  // scan goes on inside it, so that it hides no name that starts there ("Ps"
+  // of "1 Ps 23:1"); otherwise matches do not overlap. Every start is tried
+  // once, so a scan is linear.
+  class NameMatches {
+   public:
+    // The next name match; with `all` false, the next one that may give a
+    // reference (a candidate that is not glued), passing over the others.
+    std::optional<NameMatch> next(bool all = true) {
+      while (scanner_ != nullptr) {
+        const std::optional<Span> m = scanner_->find_candidate(text_, pos_);
+        if (!m) break;
+        NameMatch out{m->start, m->end, false, false};
+        const unsigned char after = m->end < text_.size() ? text_[m->end] : 0;
+        if (after < 0x80 && unicode::is_alphabetic(after)) {
+          // A letter right after the name: glued unless the name's full
+          // stop stands between; a number may follow only as a numeral.
+          out.glued = text_[m->end - 1] != '.';
+          out.candidate = unicode::is_roman_letter(static_cast<char>(after));
+        } else if (after >= 0x80) {
+          const unicode::Decoded d = unicode::decode(text_, m->end);
+          out.glued = text_[m->end - 1] != '.' && unicode::is_alphabetic(d.cp);
+          out.candidate = !out.glued && starts_reference(text_, m->end);
+        } else {
+          out.candidate = starts_reference(text_, m->end);
+        }
+        pos_ = out.glued ? inside(*m) : m->end;
+        if (all || out.may_give_reference()) return out;
+      }
+      scanner_ = nullptr;  // nothing more: later calls need not scan again
+      return std::nullopt;
+    }
+
+   private:
+    friend struct Books;
+    // Where the scan goes on after a glued match: at its second character,
+    // unless it is one word of ASCII letters, digits and underscores ("Jo"
+    // of "Joy"), where no name can start, since a name starts at a word
+    // boundary.
+    std::size_t inside(Span m) const {
+      for (std::size_t i = m.start; i < m.end; ++i) {
+        if (!kAsciiWordByte[static_cast<unsigned char>(text_[i])]) {
+          return m.start + unicode::decode(text_, m.start).len;
+        }
+      }
+      return m.end;
+    }
+    NameMatches(const NameScanner* scanner, std::string_view text)
+        : scanner_(scanner), text_(text) {}
+    const NameScanner* scanner_;
+    std::string_view text_;
+    std::size_t pos_ = 0;
+  };
+  // The name matches of `text`, which must be valid UTF-8.
+  NameMatches name_matches(std::string_view text) const;
 
   // The first book name in `text` and the rest of its line after the name,
   // its boundary and one optional full stop. None when there is no name, or
   // when the first name found is not a search name; later names are not
   // tried. Text that is not valid UTF-8 gives none.
   std::optional<std::pair<BookId, std::string_view>> split_reference(std::string_view text) const;
+
+  // Whether a reference may start at `pos`, right after a name: after white
+  // space, a digit or a Roman numeral letter (D and M are left out on
+  // purpose).
+  static bool starts_reference(std::string_view text, std::size_t pos) {
+    // Mostly ASCII white space and then a letter or digit: no decoding.
+    for (; pos < text.size(); ++pos) {
+      const char c = text[pos];
+      if (static_cast<unsigned char>(c) >= 0x80) return starts_reference_slow(text, pos);
+      if (c != ' ' && (c < 0x09 || c > 0x0D)) {
+        return unicode::is_ascii_digit(c) || unicode::is_roman_letter(c);
+      }
+    }
+    return false;
+  }
+  static bool starts_reference_slow(std::string_view text, std::size_t pos);
 
   std::map<std::string, BookId> id_by_name;
   std::map<BookId, std::string> name_by_id;

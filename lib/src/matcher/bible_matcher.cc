@@ -16,9 +16,9 @@ namespace kavro {
 
 namespace {
 
-// Whether the name match, which gives no reference, is the reference's own
-// number rather than the start of another name: then it does not end the
-// reference before it.
+// Whether a name match that cannot give a reference (a glued one, or one
+// that no number follows) is the reference's own number rather than the
+// start of another name: then it does not end the reference before it.
 //  - A name that starts with a digit and runs straight into a letter, where
 //    that digit directly follows (white space between) the reference's book
 //    name or one of its ':' or '.': "1 Sa" of "John 3:1 said" or "John 1
@@ -26,11 +26,11 @@ namespace {
 //    ("Rom 8:28; 1 Corinthian") the name ends the list.
 //  - A name that the scan drops, or that is glued, and that is itself a
 //    Roman numeral: "lv" of "Ps lv" or "Ps lvi".
-bool is_own_number(std::string_view text, const std::vector<Books::NameMatch>& names,
-                   std::size_t i) {
-  const Books::NameMatch& m = names[i];
-  if (m.candidate && !m.glued) return false;
-  if (m.glued && unicode::is_ascii_digit(static_cast<unsigned char>(text[m.start]))) {
+bool is_own_number(std::string_view text, const Books::NameMatch& m,
+                   std::size_t previous_name_end) {
+  const char first = text[m.start];
+  if (unicode::is_ascii_digit(first)) {
+    if (!m.glued) return false;
     std::size_t pos = m.start;
     while (pos > 0) {
       const unicode::Decoded d = unicode::decode_before(text, pos);
@@ -39,9 +39,17 @@ bool is_own_number(std::string_view text, const std::vector<Books::NameMatch>& n
     }
     if (pos == 0) return false;
     const char before = text[pos - 1];
-    return before == ':' || before == '.' || (i > 0 && names[i - 1].end == pos);
+    return before == ':' || before == '.' || previous_name_end == pos;
   }
+  // Only a name of Roman-numeral letters alone can be a numeral: most names
+  // are not, and need no look at the text.
+  if (!unicode::is_roman_letter(first)) return false;
   const std::size_t name_end = text[m.end - 1] == '.' ? m.end - 1 : m.end;
+  if (!std::all_of(text.begin() + static_cast<std::ptrdiff_t>(m.start),
+                   text.begin() + static_cast<std::ptrdiff_t>(name_end),
+                   unicode::is_roman_letter)) {
+    return false;
+  }
   Lexer lexer(text.substr(m.start));
   const std::optional<Token> token = lexer.next();
   const NumberToken* numeral = token ? std::get_if<NumberToken>(&*token) : nullptr;
@@ -79,30 +87,39 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) c
 
   // Every book-name match ends the reference before it, named or bare,
   // whether it is a candidate or not and whether it gives a reference or
-  // not, unless it is that reference's own number (is_own_number). Whether
-  // a candidate gives a reference depends on where its own reference ends,
-  // so the names are read from the last to the first.
-  const std::vector<Books::NameMatch> names = data_.books.name_matches(s, Utf8::Trusted);
+  // not, unless it is that reference's own number (is_own_number, which
+  // never holds for a name that may give a reference). So the names that
+  // end references are known before any is read, and each candidate's
+  // reference is read when the name that ends it comes.
+  Books::NameMatches names = data_.books.name_matches(s);
   std::vector<FoundPassage> found;
-  std::vector<std::size_t> ends;  // starts of the names that end a reference
-  if (context_) ends.reserve(names.size());
-  std::optional<std::size_t> next;
-  for (std::size_t i = names.size(); i-- > 0;) {
-    const Books::NameMatch& m = names[i];
-    std::optional<FoundPassage> f;
-    if (m.candidate && !m.glued) f = FoundPassage::find(data_, s, {m.start, m.end}, next);
-    if (!f && is_own_number(s, names, i)) continue;
-    next = m.start;
-    if (context_) ends.push_back(m.start);
-    if (f) found.push_back(*std::move(f));
+  std::vector<std::size_t> ends;            // starts of the names that end a reference
+  std::optional<Books::NameMatch> pending;  // a candidate whose reference is not yet read
+  const auto read_pending = [&](std::optional<std::size_t> next) {
+    if (!pending) return;
+    if (std::optional<FoundPassage> f =
+            FoundPassage::find(data_, s, {pending->start, pending->end}, next)) {
+      found.push_back(*std::move(f));
+    }
+    pending.reset();
+  };
+  std::size_t previous_end = 0;  // of the name match before, 0 for none (names are not empty)
+  // Most names in prose are words ("is", "Joy"): while no reference waits
+  // to be ended, and no bare one may, the scan passes over them.
+  while (const std::optional<Books::NameMatch> m = names.next(pending || context_)) {
+    const bool own_number = !m->may_give_reference() && is_own_number(s, *m, previous_end);
+    previous_end = m->end;
+    if (own_number) continue;
+    read_pending(m->start);
+    if (context_) ends.push_back(m->start);
+    if (m->may_give_reference()) pending = m;
   }
-  std::reverse(found.begin(), found.end());
+  read_pending(std::nullopt);
 
   if (context_) {
     std::vector<std::pair<std::size_t, std::size_t>> named;
     named.reserve(found.size());
     for (const FoundPassage& f : found) named.emplace_back(f.start, f.end);
-    std::reverse(ends.begin(), ends.end());
     std::vector<FoundPassage> bare = context_->find_bare(data_, s, named, ends);
     found.insert(found.end(), std::make_move_iterator(bare.begin()),
                  std::make_move_iterator(bare.end()));

@@ -83,6 +83,20 @@ inline bool is_alphabetic(char32_t cp) {
 }
 inline bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }
 
+// The letters of Roman numerals: c, i, l, v and x in either case.
+inline bool is_roman_letter(char c) {
+  switch (c | 0x20) {
+    case 'c':
+    case 'i':
+    case 'l':
+    case 'v':
+    case 'x':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool is_lowercase(char32_t cp);
 bool is_uppercase(char32_t cp);
 // General category Nd, Nl or No.

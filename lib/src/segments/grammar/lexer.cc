@@ -14,24 +14,6 @@ constexpr std::size_t kMaxDigits = 3;
 // Nine letters are enough for every canonical numeral up to 255 (CCXXXVIII).
 constexpr std::size_t kMaxRomanLetters = 9;
 
-bool is_roman_letter(char c) {
-  switch (c) {
-    case 'C':
-    case 'I':
-    case 'L':
-    case 'V':
-    case 'X':
-    case 'c':
-    case 'i':
-    case 'l':
-    case 'v':
-    case 'x':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool starts_with(std::string_view text, std::size_t pos, std::string_view prefix) {
   return text.substr(pos).starts_with(prefix);
 }
@@ -189,7 +171,8 @@ std::optional<Token> Lexer::read_number(std::size_t start) const {
 
 std::optional<Token> Lexer::read_roman(std::size_t start) const {
   std::size_t end = start;
-  while (end < text_.size() && is_roman_letter(text_[end]) && end - start <= kMaxRomanLetters) {
+  while (end < text_.size() && unicode::is_roman_letter(text_[end]) &&
+         end - start <= kMaxRomanLetters) {
     ++end;
   }
   const std::size_t letters = end - start;
