@@ -401,8 +401,12 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  * reference, and the pieces before it are the passage. That piece is cut
  * back and kept in two cases: a verse written after a '.' ("John 3.40" is
  * John 3), and a range whose number right after the dash is 255 or more
- * ("John 3:16-300" is John 3:16). The reference then ends after what was
- * kept: a search finds "John 3:16-300" at bytes 0 to 9. A verse after a
+ * ("John 3:16-300" is John 3:16). Inside a list, the number before that
+ * '.' is kept as the list reads a bare number there: after ',' and a verse
+ * it is a verse of the same chapter, after ';' (or ',' and a chapter) a
+ * chapter ("John 3:16, 4.60" is John 3:16 and verse 3:4, "John 3:16; 4.60"
+ * John 3:16 and chapter 4). The reference then ends after what was kept: a
+ * search finds "John 3:16-300" at bytes 0 to 9. A verse after a
  * second chapter is never cut back: in "John 3:16-4:300" and "John
  * 3-4:300" it is read as 255 and checked against chapter 4, which lacks
  * it, so neither gives a passage. An OSIS string is not checked against
@@ -417,6 +421,8 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  *   > parse "John 3-4:300" -> nothing
  *   > parse "John 3:16-40" -> nothing
  *   > parse "John 3.40" -> John 3
+ *   > parse "John 3:16, 4.60" -> John 3:16,4
+ *   > search "John 3:16; 4.60 and John 3, 4.60" -> John 3:16; 4 | John 3,4
  *   > parse "John 3:16, 3:40, 4:1" -> John 3:16
  *   > parse "John 3:16;\n4:1" -> John 3:16
  *   > parse "Gen 51:1 and John 3:16" -> nothing
@@ -436,7 +442,12 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  * the reference ("John 3:xv" gives nothing, "John 3:16, xv" John 3:16).
  * A numeral glued to the book name is read only when the name ends with a
  * full stop ("Ps.xxiii"); "Psalmsxxiii" is a word. A bare numeral, ',' and
- * a number in digits are a chapter and a verse ("John iii, 15").
+ * a number in digits are a chapter and a verse ("John iii, 15"). A lone
+ * capital I followed by white space and a lower-case letter is the English
+ * pronoun, not a numeral, wherever numbers are read: "Luke 2, I came" is
+ * Luke 2 and "John I read it" is no reference, while "John I, 5", "Ps. I.
+ * 3", "Acts I" and "Matthew V" keep their numerals (a blank line before
+ * the lower-case word ends the sentence: "Acts I" stays chapter 1).
  *   > parse "Acts ii" -> Acts 2
  *   > parse "John iii, 15" -> John 3:15
  *   > parse "Job v. 3" -> Job 5:3
@@ -444,6 +455,10 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  *   > parse "Ps.xxiii:1" -> Psalm 23:1
  *   > parse "Psalmsxxiii:1" -> nothing
  *   > parse "Ps iiii" -> nothing
+ *   > parse "Luke 2, I came" -> Luke 2
+ *   > parse "John I read it" -> nothing
+ *   > parse "John I, 5" -> John 1:5
+ *   > search "Romans 8, I think, as Ps. I. 3 and Acts I\n\nsay" -> Romans 8 | Psalm 1:3 | Acts 1
  * After a verse, "f" adds the verse after it and "ff" runs to the end of
  * the chapter (with or without a space before them); only a lower-case f
  * counts. A letter from a to d right after a verse number marks a part of
@@ -475,28 +490,50 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* s
  *   > search "John 3:16;\n4:1 and John 3:16;\n\n4:1" -> John 3:16; 4:1 | John 3:16
  *
  * Where a reference ends. A reference in running text, named or bare,
- * ends where the next book name followed by a number starts, even inside
- * its numbers and even when that name gives no match: in "Gen 1:1 John
- * 3:16" the verse number 1 starts "1 John", and in "John 3:1 Sam 99" it
- * starts "1 Sam" (1 Samuel has no chapter 99). A name that gives no match
- * and runs straight into a letter, with no space or full stop between,
- * ends nothing: in "John 3:1 said", "1 Sa" (1 Samuel) leaves John 3:1
- * whole.
+ * ends where the next book name starts, even inside its numbers, whether a
+ * number follows that name or not, and whether it gives a match or not: in
+ * "Gen 1:1 John 3:16" the verse number 1 starts "1 John", in "John 3:1 Sam
+ * 99" it starts "1 Sam" (1 Samuel has no chapter 99), and in "Gen 1:1; 2
+ * Kingdoms 7:14" the 2 starts "2 Ki", so the list ends before it. Two
+ * kinds of name are the reference's own number instead, and end nothing:
+ *   - a name that starts with a digit and runs straight into a letter of
+ *     either case (no space or full stop between), where that digit
+ *     directly follows, white space allowed, the reference's book name or
+ *     one of its ':' or '.': in "John 3:1 said" and "John 1 SAID", "1 Sa"
+ *     (1 Samuel) leaves the verse or chapter 1 in place. After ',', ';' or
+ *     a dash such a name ends the list ("Rom 8:28; 1 Corinthian" is Romans
+ *     8:28), and so does a name that starts with a numeral word (I, II,
+ *     III) wherever it stands;
+ *   - a name that no number follows, or that runs into a letter, and that
+ *     is itself a Roman numeral: in "Ps lv" the Leviticus abbreviation
+ *     "lv" is chapter 55.
+ * A name that runs straight into a letter is a word and never a match,
+ * and it hides no name that starts inside it: with a footnote number
+ * before it, "1 Ps 23:1" is Psalm 23:1 ("1 P" is a name of 1 Peter).
  *   > search "Gen 1:1 John 3:16" -> Genesis 1 | 1 John 3:16
  *   > search "John 3:1 Sam 99" -> John 3
  *   > search "John 3:1 said that, Rom 8:2 since" -> John 3:1 | Romans 8:2
  *   > search "Gen 1:1 simply, 2 Cor 3:2 cover" -> Genesis 1:1 | 2 Corinthians 3:2
+ *   > search "Rom 8:28; 1 Corinthian 13:4, and Gen 1:1; 2 Kingdoms 7:14" -> Romans 8:28 | Genesis 1:1
+ *   > search "John 3:16, 2 Kingsley said, and John 3:16\u{2013}2 Kingsley" -> John 3:16 | John 3:16
+ *   > search "Ps lv, 3 and 1 Ps 23:1; Ezek 34:11-16." -> Psalm 55:3 | Psalm 23:1 | Ezekiel 34:11-16
  *
- * Letters glued to a number. When the numbers go on, after ':', '.', ',',
- * ';' or a dash, to a number with letters glued to it, or with a unit
- * after it (% or one of U+00A2 U+00A3 U+00A5 U+00B0 U+2030 U+2031 U+2032
- * U+2033 U+20AC U+2103 U+2109, spaces, U+00A0 or U+202F allowed between),
- * the whole reference is no match: it is taken for a measurement, where
- * parse reads the numbers before that one. A verse letter (a to d) and
- * "f" or "ff" belong to the number, and letters after a space end the
- * reference as any word does.
+ * Letters glued to a number. Where the numbers stop at a ':', '.' or dash
+ * left without its number, because the number after it has letters glued
+ * to it, or a unit after it (% or one of U+00A2 U+00A3 U+00A5 U+00B0
+ * U+2030 U+2031 U+2032 U+2033 U+20AC U+2103 U+2109, spaces, U+00A0 or
+ * U+202F allowed between), search takes the whole reference for a
+ * measurement and finds no match there ("John 3:16-18kg", "John 3:5%",
+ * "John 3:16, 4:5kg"). parse reads the numbers before that separator as
+ * the list reads them: "John 3:16, 4:5kg" is John 3:16 and verse 3:4. A
+ * number with letters or a unit after ',' or ';' only ends the list: "John
+ * 3:16, 17kg" is John 3:16. A verse letter (a to d) and "f" or "ff" belong
+ * to the number, and letters after a space end the reference as any word
+ * does.
  *   > search "John 3:16abc, John 3:16kg, John 3:16, 4:5kg, John 3:5\u{A0}\u{2103}" -> nothing
  *   > parse "John 3:16kg" -> John 3
+ *   > parse "John 3:16, 4:5kg" -> John 3:16,4
+ *   > search "John 3:16, 17kg and John 3:16; 17 %" -> John 3:16 | John 3:16
  *   > search "John 3:16a, John 3:16f, John 3:16 kg" -> John 3:16 | John 3:16-17 | John 3:16
  *
  * A name that the data mark ambiguous ("ambiguous" in kavro.md; "Is" of
