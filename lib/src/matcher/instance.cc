@@ -134,9 +134,8 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
   const NumberToken& head = first->head;
   const bool dot = name.back() == '.';
   // Whatever follows, a Roman numeral glued to a name without a full stop
-  // is a word ("Psalmsxxiii:1"). Rejected before the list is read: such a
-  // candidate ends no reference (bible_matcher.cc), so the list after it
-  // may run on over many more of them.
+  // is a word ("Psalmsxxiii:1"), rejected before the list is read. (The
+  // search does not even ask about a name glued to a letter.)
   const bool glued = head.start == 0 && !dot;
   if (glued && head.is_roman) return std::nullopt;
   std::optional<Resolved> resolved =

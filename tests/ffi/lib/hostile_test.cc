@@ -1032,6 +1032,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BigText{"search_roman", Call::Search, "John ", "i", 0},
                       BigText{"search_commas", Call::Search, "John 1", ",", 1},
                       BigText{"search_book_names", Call::Search, "", "John ", 0},
+                      // A footnote number glued to every name; numbered names
+                      // glued to words, or with no number, ending a list.
+                      BigText{"search_footnote_names", Call::Search, "", "1 Ps 23:1 ",
+                              6'710'886},
+                      BigText{"search_dropped_names", Call::Search, "John 3:16, ",
+                              "1 Coly, 2 John; ", 1},
                       BigText{"parse_comma_list", Call::Parse, "John 1", ",1", 1},
                       BigText{"parse_digits", Call::Parse, "John ", "1", 0},
                       BigText{"parse_dashes", Call::Parse, "John 1", "-", 1},
