@@ -279,7 +279,7 @@ TEST(HeadingEngines, RandomTemplatesGiveTheSameRegionsOnBoth) {
       const bool linear = !boundary || !has_non_ascii_word_char(text);
       ASSERT_EQ(heading.linear_on(text), linear) << heading_template << " on " << text;
       on_pcre2 += linear ? 0 : 1;
-      ASSERT_EQ(dump(now->regions(data(), text)), dump(reference.regions(data(), text)))
+      ASSERT_EQ(dump(now->regions(data(), text).value()), dump(reference.regions(data(), text).value()))
           << heading_template << " on " << ::testing::PrintToString(text);
       ASSERT_EQ(dump_matches(heading, text), dump_matches(**pcre2, text))
           << heading_template << " on " << ::testing::PrintToString(text);
