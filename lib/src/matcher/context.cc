@@ -72,9 +72,11 @@ std::string BookContext::heading_pattern(std::string_view alternation,
 namespace {
 
 // The error of a heading pattern beyond the code size PCRE2 compiles, with
-// the size it would need: the template with one name, and for each
-// "{book}" the name group, less the one name. The group is measured in
-// pieces of a few hundred names, each small enough to compile.
+// the size it would need: the template with one name, and for each copy of
+// the name group that the compiled template holds (one for each "{book}",
+// times what repeats it) the group's size less the one name's. The group
+// is measured in pieces of a few hundred names, each small enough to
+// compile; the copies by the growth that a larger stand-in brings.
 RegexError too_large_to_backtrack(std::string_view alternation, std::string_view heading_template,
                                   const RegexOptions& options) {
   constexpr std::size_t kNamesAPiece = 256;
@@ -93,14 +95,13 @@ RegexError too_large_to_backtrack(std::string_view alternation, std::string_view
     group += size(name_group(alternation.substr(piece_start, i - piece_start)));
     piece_start = i + 1;
   }
-  std::size_t books = 0;
-  for (std::size_t at = heading_template.find(kBookPlaceholder); at != std::string_view::npos;
-       at = heading_template.find(kBookPlaceholder, at + kBookPlaceholder.size())) {
-    ++books;
-  }
   const std::size_t one = size(kOneNameGroup);
-  const std::size_t needed = size(substitute(heading_template, kOneNameGroup)) +
-                             books * (group > one ? group - one : 0);
+  const std::size_t with_one = size(substitute(heading_template, kOneNameGroup));
+  const std::string stand_in = name_group("x|" + std::string(64, 'y'));
+  const std::size_t with_stand_in = size(substitute(heading_template, stand_in));
+  const std::size_t growth = size(stand_in) - one;
+  const std::size_t copies = with_stand_in > with_one ? (with_stand_in - with_one) / growth : 1;
+  const std::size_t needed = with_one + copies * (group > one ? group - one : 0);
   return RegexError{"regular expression is too large: about " + std::to_string(needed) +
                         " code units for PCRE2, which runs \\b and \\B, at most " +
                         std::to_string(Regex::kBacktrackingCodeLimit),

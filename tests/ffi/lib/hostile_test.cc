@@ -873,6 +873,74 @@ TEST_F(Hostile, HeadingsWithWordBoundariesAreAllFound) {
   }
 }
 
+// Heading patterns with \b over one long line of accented or Greek prose,
+// where PCRE2 runs them: no limit but the search's step budget ends the
+// scan, so the heading after the line is found (in a measured build, lines
+// of 16 MB for ^.*\b{book}\b, which needs some 12 million steps at the
+// line's start, and of 1 MB for templates that backtrack word by word and
+// need megabytes of backtracking memory). A pattern that backtracks without
+// end spends the budget, and the search fails: the empty result, and a
+// last error naming the budget and the byte, never the references before
+// it nor later ones under the wrong book. search_with fails alike and
+// leaves *out alone.
+TEST_F(Hostile, HeadingLimitsLoseNoHeadingInSilence) {
+  const std::string accented_words =
+      "caf\xC3\xA9 \xC3\xA9lan the na\xC3\xAFve d\xC3\xA9j\xC3\xA0 cr\xC3\xA8me grace r\xC3\xB4le ";
+  const std::string greek_words =
+      "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xBA\xCE\xB1\xE1\xBD\xB6 "
+      "\xCE\xB8\xCE\xB5\xE1\xBD\xB8\xCF\x82 \xE1\xBC\xA6\xCE\xBD \xE1\xBC\x90\xCE\xBD ";
+  const std::size_t long_line = kMeasured ? 16 << 20 : 256 << 10;
+  const std::size_t word_line = kMeasured ? 1 << 20 : 64 << 10;
+  const struct {
+    std::string_view heading;
+    const std::string& words;
+    std::size_t size;
+  } kRows[] = {
+      {"^.*\\b{book}\\b", accented_words, long_line},
+      {"^.*\\b{book}\\b", greek_words, long_line},
+      {"^(?:\\w+ )*{book}\\b", accented_words, word_line},
+      {"^(?:\\w+[^\\w\\n]+)*?{book}\\b", accented_words, word_line},
+  };
+  for (const auto& row : kRows) {
+    KavroHandle* built = nullptr;
+    ASSERT_EQ(build_heading(row.heading, &built), "") << row.heading;
+    const std::string text =
+        wire_string("Mark\nsee 1:1\n" + run_of("", row.words, row.size) + "\nJohn\nsee 3:16\n");
+    std::vector<std::string> found;
+    for (const HugeMatch& m : read_matches(
+             boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0)))
+      found.push_back(m.osis);
+    EXPECT_EQ(found, (std::vector<std::string>{"Mark.1.1", "John.3.16"}))
+        << row.heading << " over " << row.size << " bytes";
+    boltffi_release_class_kavro_ffi_kavro(built);
+  }
+
+  KavroHandle* runaway = nullptr;
+  ASSERT_EQ(build_heading("\\b(a+)+$|{book}", &runaway), "");
+  const std::string lines = run_of("", "aaaaaaaaaaaaaaab \xC3\xA9\n", 5000 * 20);
+  const std::string text = wire_string("John\nsee 3:16\n" + lines + "Mark\nsee 1:1\n");
+  const std::string budget = std::to_string(100'000'000 + 64 * (text.size() - 4));
+  boltffi_clear_last_error();
+  const FfiBuf buf = boltffi_method_class_kavro_ffi_kavro_search(runaway, bytes(text), text.size(), 0);
+  EXPECT_EQ(buf.len, 0u);
+  boltffi_free_buf(buf);
+  const std::string message = take_message();
+  const std::string prefix = "heading pattern: step budget of " + budget + " steps spent at byte ";
+  ASSERT_EQ(message.substr(0, prefix.size()), prefix) << message;
+  const std::size_t byte = std::stoul(message.substr(prefix.size()));
+  EXPECT_GE(byte, 14u) << message;  // within the lines of a's
+  EXPECT_LT(byte, 14u + lines.size()) << message;
+
+  boltffi_clear_last_error();
+  FfiBuf out{nullptr, 0, 0, 7};
+  EXPECT_EQ(take(boltffi_method_class_kavro_ffi_kavro_search_with(runaway, bytes(text), text.size(),
+                                                                 0, query_, &out)),
+            "");
+  EXPECT_EQ(out.align, 7u);  // not written
+  EXPECT_EQ(take_message(), message);
+  boltffi_release_class_kavro_ffi_kavro(runaway);
+}
+
 TEST_F(Hostile, TextPastTwoGibibytesGivesExactOffsets) {
   if (!kMeasured) {
     GTEST_SKIP() << "a 2 GiB text takes minutes in an unoptimised or sanitized build";

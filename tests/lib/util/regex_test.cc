@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "util/unicode.h"
 
 namespace kavro {
 namespace {
@@ -330,6 +336,31 @@ TEST(Regex, StepBudgetChargesEachAttemptItsOwnLimit) {
   const auto error = Regex::compile("ab(", budgeted);
   ASSERT_FALSE(error.ok());
   EXPECT_EQ(error.error().offset, Regex::compile("ab(").error().offset);
+}
+
+// The engine a pattern with \b runs on is chosen by the text: RE2 exactly
+// where the text holds no character beyond ASCII that PCRE2's \w matches.
+// Checked at every code point beyond ASCII (the last of each range, and
+// those past U+FFFF, which the choice reads by another table) against
+// PCRE2 itself, between ASCII characters that are no word characters.
+TEST(Regex, EngineChoiceFollowsTheWordClassAtEveryCodePoint) {
+  RegexOptions linear;
+  linear.linear = true;
+  const auto boundary = compile("\\b", linear);
+  const auto word = compile("\\w");
+  std::string wrong;
+  std::size_t wrong_count = 0;
+  for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string text = "-- ";
+    unicode::append_utf8(text, cp);
+    text += " --";
+    if (boundary->linear_on(text) != word->find(text, Utf8::Trusted).has_value()) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, " U+%04X", static_cast<unsigned>(cp));
+    if (++wrong_count <= 8) wrong += name;
+  }
+  EXPECT_EQ(wrong_count, 0u) << "the first:" << wrong;
 }
 
 TEST(Regex, WordBoundaryPieces) {
