@@ -18,10 +18,12 @@
 //   boundary knows ASCII word characters only. Over a text without a
 //   non-ASCII word character (a letter or number: \w) the two boundaries
 //   agree at every position, so RE2 runs such a pattern there; over any
-//   other text PCRE2 runs the same rewritten pattern, JIT-compiled (its
-//   classes spelled out, which keeps the JIT off the class forms it gets
-//   wrong), under the options' limits and budget. The choice is made per
-//   search, by one pass over the text.
+//   other text PCRE2 runs it, JIT-compiled (as written, but for the class
+//   forms the JIT gets wrong, which are spelled out), under the options'
+//   limits and budget. Every such pattern that PCRE2 compiles as written
+//   compiles: where the spelled-out classes outgrow PCRE2's code size, its
+//   interpreter runs the pattern as written. The choice of engine is made
+//   per search, by one pass over the text.
 //
 // Contracts:
 // - A compiled Regex is immutable and shared as std::shared_ptr<const Regex>;
