@@ -873,22 +873,46 @@ TEST_F(Hostile, HeadingsWithWordBoundariesAreAllFound) {
   }
 }
 
-// Heading patterns with \b over one long line of accented or Greek prose,
-// where PCRE2 runs them: no limit but the search's step budget ends the
-// scan, so the heading after the line is found (in a measured build, lines
-// of 16 MB for ^.*\b{book}\b, which needs some 12 million steps at the
-// line's start, and of 1 MB for templates that backtrack word by word and
-// need megabytes of backtracking memory). A pattern that backtracks without
-// end spends the budget, and the search fails: the empty result, and a
-// last error naming the budget and the byte, never the references before
-// it nor later ones under the wrong book. search_with fails alike and
-// leaves *out alone.
+// Heading patterns with \b where PCRE2 runs them. Templates that repeat \w
+// build with every default name. Over one long line of accented or Greek
+// prose no limit but the search's step budget ends the scan, so the
+// heading after the line is found (in a measured build, lines of 16 MB for
+// ^.*\b{book}\b, which needs some 12 million steps at the line's start,
+// and of 1 MB for templates that backtrack word by word and need megabytes
+// of backtracking memory). A pattern that backtracks without end spends
+// the budget, and the search fails: the empty result, and a last error
+// naming the budget and the byte, never the references before it nor
+// later ones under the wrong book. search_with fails alike and leaves
+// *out alone.
 TEST_F(Hostile, HeadingLimitsLoseNoHeadingInSilence) {
   const std::string accented_words =
       "caf\xC3\xA9 \xC3\xA9lan the na\xC3\xAFve d\xC3\xA9j\xC3\xA0 cr\xC3\xA8me grace r\xC3\xB4le ";
   const std::string greek_words =
       "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xBA\xCE\xB1\xE1\xBD\xB6 "
       "\xCE\xB8\xCE\xB5\xE1\xBD\xB8\xCF\x82 \xE1\xBC\xA6\xCE\xBD \xE1\xBC\x90\xCE\xBD ";
+  // Templates that repeat \w, which PCRE2 holds with every default name:
+  // they build, and find their heading on a short accented line.
+  const std::string accents = run_of("", "\xC3\xA9", 80);
+  const struct {
+    std::string_view heading;
+    std::string line;
+  } kRepeated[] = {
+      {"^(?:\\w+ ){0,20}{book}\\b", "\xC3\x89tude \xC3\xBC" "ber the caf\xC3\xA9 of John"},
+      {"^\\W*(?:\\w+\\W+){0,8}{book}\\b", "** \xC3\x89tude, \xC3\xBC" "ber: John"},
+      {"^(?:\\p{Lu}\\w* ){0,10}{book}\\b", "\xC3\x89tude \xC3\x9C" "ber John"},
+      {"\\b(?:\\w){40}{book}", accents + "John"},
+  };
+  for (const auto& row : kRepeated) {
+    KavroHandle* built = nullptr;
+    ASSERT_EQ(build_heading(row.heading, &built), "") << row.heading;
+    const std::string text = wire_string(row.line + "\nsee 3:16\n");
+    const std::vector<HugeMatch> found = read_matches(
+        boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
+    ASSERT_EQ(found.size(), 1u) << row.heading;
+    EXPECT_EQ(found[0].osis, "John.3.16") << row.heading;
+    boltffi_release_class_kavro_ffi_kavro(built);
+  }
+
   const std::size_t long_line = kMeasured ? 16 << 20 : 256 << 10;
   const std::size_t word_line = kMeasured ? 1 << 20 : 64 << 10;
   const struct {
