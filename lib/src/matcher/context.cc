@@ -99,7 +99,7 @@ RegexError too_large_to_backtrack(std::string_view alternation, std::string_view
   const std::size_t with_one = size(substitute(heading_template, kOneNameGroup));
   const std::string stand_in = name_group("x|" + std::string(64, 'y'));
   const std::size_t with_stand_in = size(substitute(heading_template, stand_in));
-  const std::size_t growth = size(stand_in) - one;
+  const std::size_t growth = std::max<std::size_t>(size(stand_in) - one, 1);
   const std::size_t copies = with_stand_in > with_one ? (with_stand_in - with_one) / growth : 1;
   const std::size_t needed = with_one + copies * (group > one ? group - one : 0);
   return RegexError{"regular expression is too large: about " + std::to_string(needed) +

@@ -326,12 +326,9 @@ TEST_F(Hostile, JsonBuiltToExhaustTheReader) {
 }
 
 // Heading patterns built to backtrack exponentially: RE2 runs them without
-// backtracking. A template with \b runs on PCRE2 instead (RE2's boundary is
-// ASCII only), where they stop at the engine's limits, and one that stays
-// just under the limit of one attempt at every line stops at the scan's
-// step budget: a megabyte of text costs what the budget allows, up to
-// several hundred times a search with a plain heading pattern, where a scan
-// without the budget costs over ten thousand times as much.
+// backtracking, those with \b too, over these texts whose word characters
+// are all ASCII. (Where PCRE2 runs such a pattern, it spends the scan's
+// step budget and the search fails: HeadingLimitsLoseNoHeadingInSilence.)
 TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
   const auto with_heading = [&](std::string_view heading) {
     KavroHandle* built = nullptr;
@@ -354,7 +351,7 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
       // Just under the match limit at every line: only a budget for the
       // whole scan ends it.
       {"(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
-      // The same with \b, on PCRE2.
+      // The same with \b, which RE2 runs over ASCII word characters.
       {"\\b(a+)+${book}", "a"},
       {"\\b(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
   };

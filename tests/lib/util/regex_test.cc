@@ -363,6 +363,36 @@ TEST(Regex, EngineChoiceFollowsTheWordClassAtEveryCodePoint) {
   EXPECT_EQ(wrong_count, 0u) << "the first:" << wrong;
 }
 
+// The backtracking of one budgeted attempt may take kBacktrackMemory: a
+// template that backtracks word by word passes a line of a megabyte, and
+// one four times larger than that memory's worth reports the limit at the
+// attempt's start instead of ending the scan as if nothing followed.
+TEST(Regex, BacktrackingMemoryIsBoundedAndReported) {
+  RegexOptions budgeted;
+  budgeted.budgeted = true;
+  budgeted.multi_line = true;
+  const auto re = compile("^(?:\\w+[^\\w\\n]+)*?x", budgeted);
+  // The matches found over x, a line of `line` bytes, and x; and the scan.
+  const auto scan = [&](std::size_t line) {
+    std::string text = "x\n";
+    while (text.size() < line) text += "caf\xC3\xA9 ";
+    text += "\nx";
+    std::size_t found = 0;
+    const auto scanned =
+        re->for_each_captures(text, Utf8::Trusted, UINT64_MAX, [&](const Captures&) {
+          ++found;
+          return true;
+        });
+    return std::make_pair(found, scanned);
+  };
+  const auto [short_found, short_scan] = scan(std::size_t{1} << 20);
+  EXPECT_EQ(short_found, 2u);
+  EXPECT_TRUE(short_scan.ok()) << dump(short_scan);
+  const auto [long_found, long_scan] = scan(Regex::kBacktrackMemory / 4);
+  EXPECT_EQ(long_found, 1u);
+  EXPECT_EQ(dump(long_scan), dump(ScanLimit{ScanLimit::Kind::Memory, Regex::kBacktrackMemory, 2}));
+}
+
 TEST(Regex, WordBoundaryPieces) {
   const std::string ascii(regex_syntax::kAsciiWordBoundary);
   const std::string uni(regex_syntax::kUnicodeWordBoundary);
