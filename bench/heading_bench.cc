@@ -92,8 +92,8 @@ void BM_HeadingRegions(benchmark::State& state) {
   std::size_t regions = 0;
   for (auto _ : state) {
     const auto found = m.context()->regions(m.data(), text);
-    regions = found.size();
-    benchmark::DoNotOptimize(found.data());
+    regions = found.value().size();
+    benchmark::DoNotOptimize(found.value().data());
   }
   state.counters["regions"] = static_cast<double>(regions);
   set_bytes(state, text);

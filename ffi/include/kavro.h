@@ -303,6 +303,18 @@ KAVRO_API void boltffi_pending_free(PendingHandle handle) KAVRO_NOEXCEPT;
  *                                2) and Testament (testament above 1)
  *   "out of memory"
  *
+ * search and search_with also fail, with the same empty result (search_with
+ * leaves *out alone), where a heading pattern that PCRE2 runs reaches a
+ * limit (see options_context_heading); the last error names the limit and
+ * the byte B of the text where the attempt that reached it starts:
+ *   "heading pattern: step budget of {n} steps spent at byte {B}"
+ *   "heading pattern: backtracking memory limit of 64 MiB reached at byte {B}"
+ *   "heading pattern: match limit of 4294967295 steps for one attempt
+ *       reached at byte {B}"
+ *   "heading pattern: engine error {code} at byte {B}"   any other failure
+ *       of PCRE2, which none of its documented causes makes possible here
+ * They never give part of the references.
+ *
  * Bytes after a complete string or passage argument are ignored. A passage
  * record where a string is expected, or the reverse, fails with
  * BufferTooSmall or reads as something else: check which one a parameter
@@ -780,16 +792,27 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_conte
  * all ASCII (English with curly quotes, dashes, no-break spaces, section
  * or degree signs, say) RE2 runs such a pattern as any other. Over a text
  * with a word character beyond ASCII (an accented or a Greek letter) a
- * backtracking engine (PCRE2) runs it instead, within two limits: an
- * attempt (one start position) stops at 5,000,000 steps, and one search
- * spends at most 100,000,000 steps plus 64 per byte of text, where every
- * attempt costs 16 steps, and one that needs more than 16 also each larger
- * limit (64, 256, ...) it is run again under. A pattern that exhausts
- * either ends the scan as if no further heading existed. Patterns written
- * to find headings stay far within (\b{book}\b spends about 15 steps a
- * byte of accented prose); one that backtracks without end over a line,
- * such as "\b(a+)+$|{book}", does not. Such a pattern must also fit PCRE2
- * with every book name in it: some 3,000 names.
+ * backtracking engine (PCRE2) runs it instead, within two limits, which
+ * only a pattern that backtracks without end reaches. Steps: one search
+ * spends at most 100,000,000 steps plus 64 per byte of text; every
+ * attempt (start position) costs 16, and one that needs more also each
+ * larger limit it is run again under (64, 256, ..., the last one what is
+ * left), so one attempt may take whatever is left (up to 4,294,967,295
+ * steps). Memory: the backtracking of one attempt may take 64 MiB, which
+ * each such search reserves as address space while it runs and fills only
+ * as deep as an attempt goes. Measured over accented and Greek prose:
+ * \b{book}\b spends about 15 steps a byte and finds every heading of a
+ * text of any length; ^.*\b{book}\b finds the heading after a line of
+ * 16 MB; ^(?:\w+ )*{book}\b takes about 2 MiB of memory a megabyte of
+ * line, and ^(?:\w+[^\w\n]+)*?{book}\b up to 16, so lines of 1 MB pass
+ * both. A search that reaches a limit fails (section "Argument failures"
+ * gives the messages), and a pattern that backtracks without end over a
+ * line, such as "\b(a+)+$|{book}", does so over a few thousand such
+ * lines. Such a pattern must also fit PCRE2 with every book name in it:
+ * 65,536 code units of compiled code, some 3,000 names of eight letters
+ * for each {book}; a larger one is refused when the options are built,
+ * with "regular expression is too large: about N code units for PCRE2,
+ * which runs \b and \B, at most 65536".
  *   > context heading "^\\W*{book}\\b"
  *   > search "** John\u{E9} **\nsee 3:16\n** John **\nsee 3:17" -> John 3:17 */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading(

@@ -78,8 +78,14 @@ std::vector<Match> Kavro::matches(const std::vector<BibleMatch>& hits, std::stri
   return out;
 }
 
-std::vector<Match> Kavro::search(std::string_view text, OffsetUnit unit) const {
-  return matches(matcher_.search(text, Utf8::Trusted), text, unit);
+Kavro::Matches Kavro::matches(const Result<std::vector<BibleMatch>, ScanLimit>& hits,
+                              std::string_view text, OffsetUnit unit) const {
+  if (!hits.ok()) return Failure{heading_limit_message(hits.error())};
+  return matches(*hits, text, unit);
+}
+
+Kavro::Matches Kavro::search(std::string_view text, OffsetUnit unit) const {
+  return matches(matcher_.search_checked(text, Utf8::Trusted), text, unit);
 }
 
 Result<BibleFilter, KavroError> Kavro::filter(const KavroQuery& query) const {
@@ -122,15 +128,15 @@ Result<BibleFilter, KavroError> Kavro::filter(const KavroQuery& query) const {
   return filter;
 }
 
-Result<std::vector<Match>, KavroError> Kavro::search_with(std::string_view text, OffsetUnit unit,
-                                                          const KavroQuery& query) const {
+Result<Kavro::Matches, KavroError> Kavro::search_with(std::string_view text, OffsetUnit unit,
+                                                      const KavroQuery& query) const {
   auto built = filter(query);
   if (!built.ok()) return std::move(built).error();
   BibleMatcher matcher = std::move(*built).create_matcher();
   if (const auto& context = matcher_.context()) {
     matcher = std::move(matcher).with_context(*context);
   }
-  return matches(matcher.search(text, Utf8::Trusted), text, unit);
+  return matches(matcher.search_checked(text, Utf8::Trusted), text, unit);
 }
 
 Result<std::optional<std::string>, KavroError> Kavro::contradiction(const KavroQuery& query) const {

@@ -58,11 +58,14 @@ class Kavro {
   // reference; the record's text in `book_style`.
   std::optional<Passage> parse(std::string_view reference, BookStyle book_style) const;
 
-  std::vector<Match> search(std::string_view text, OffsetUnit unit) const;
+  // The matches, or where a heading scan reached a limit, the message the
+  // host reads as the last error (never part of the matches).
+  using Matches = Result<std::vector<Match>, std::string>;
+  Matches search(std::string_view text, OffsetUnit unit) const;
   // A search through a filter built from the query; the first query entry
   // that names nothing or cannot be read is a Query error.
-  Result<std::vector<Match>, KavroError> search_with(std::string_view text, OffsetUnit unit,
-                                                     const KavroQuery& query) const;
+  Result<Matches, KavroError> search_with(std::string_view text, OffsetUnit unit,
+                                          const KavroQuery& query) const;
   // Why the query can match nothing, when that is one of the known cases.
   Result<std::optional<std::string>, KavroError> contradiction(const KavroQuery& query) const;
 
@@ -100,6 +103,8 @@ class Kavro {
   std::optional<Passage> passage(const kavro::Passage& passage, const FormatOptions& format) const;
   std::vector<Match> matches(const std::vector<BibleMatch>& hits, std::string_view text,
                              OffsetUnit unit) const;
+  Matches matches(const Result<std::vector<BibleMatch>, ScanLimit>& hits, std::string_view text,
+                  OffsetUnit unit) const;
   Result<BibleFilter, KavroError> filter(const KavroQuery& query) const;
   std::vector<Completion> completions(std::string_view text, std::uint32_t cursor, OffsetUnit unit,
                                       FormatOptions format, std::uint32_t limit) const;

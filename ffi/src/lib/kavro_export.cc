@@ -30,6 +30,7 @@ using kavro::ffi::enum_arg;
 using kavro::ffi::guarded;
 using kavro::ffi::handle_arg;
 using kavro::ffi::passage_arg;
+using kavro::ffi::set_last_error;
 using kavro::ffi::string_arg;
 using kavro::ffi::text_arg;
 using Kavro = kavro::ffi::Kavro;
@@ -113,7 +114,12 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self, cons
   return kavro_method(self, empty_buf(), [&](const Kavro& k) {
     auto t = text_arg("text", text, text_len);
     if (!t || !unit_arg(unit)) return empty_buf();
-    return encode(k.search(*t, static_cast<OffsetUnit>(unit)));
+    auto found = k.search(*t, static_cast<OffsetUnit>(unit));
+    if (!found.ok()) {
+      set_last_error(found.error());
+      return empty_buf();
+    }
+    return encode(*found);
   });
 }
 
@@ -128,8 +134,15 @@ FfiBuf boltffi_method_class_kavro_ffi_kavro_search_with(const KavroHandle* self,
     const KavroQuery* q = handle_arg<KavroQuery>(query, "query");
     if (!q) return empty_buf();
     using Matches = std::vector<kavro::ffi::Match>;
+    // A search that a limit stopped is not handed over: the last error says why.
     return answer(k.search_with(*t, static_cast<OffsetUnit>(unit), *q), out,
-                  as_buffer<Matches>(out));
+                  [out](Kavro::Matches found) -> std::optional<FfiBuf> {
+                    if (!found.ok()) {
+                      set_last_error(found.error());
+                      return std::nullopt;
+                    }
+                    return as_buffer<Matches>(out)(*found);
+                  });
   });
 }
 

@@ -79,9 +79,15 @@ BibleMatcher BibleMatcher::with_context(BookContext context) const& {
 }
 
 std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) const {
+  auto found = search_checked(text, utf8);
+  return found.ok() ? *std::move(found) : std::vector<BibleMatch>();
+}
+
+Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::string_view text,
+                                                                        Utf8 utf8) const {
   // Checked once here (or by the caller), so that no scan below checks it
   // again.
-  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return {};
+  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return std::vector<BibleMatch>();
   const SearchText searched(text);
   const std::string_view s = searched.text();
 
@@ -120,7 +126,13 @@ std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) c
     std::vector<std::pair<std::size_t, std::size_t>> named;
     named.reserve(found.size());
     for (const FoundPassage& f : found) named.emplace_back(f.start, f.end);
-    std::vector<FoundPassage> bare = context_->find_bare(data_, s, named, ends);
+    auto found_bare = context_->find_bare(data_, s, named, ends);
+    if (!found_bare.ok()) {
+      ScanLimit limit = std::move(found_bare).error();
+      limit.byte = searched.map_back(limit.byte);
+      return limit;
+    }
+    std::vector<FoundPassage>& bare = *found_bare;
     found.insert(found.end(), std::make_move_iterator(bare.begin()),
                  std::make_move_iterator(bare.end()));
     std::stable_sort(found.begin(), found.end(), [](const FoundPassage& a, const FoundPassage& b) {

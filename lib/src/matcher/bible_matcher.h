@@ -16,6 +16,7 @@
 #include "matcher/complex_filter.h"
 #include "matcher/context.h"
 #include "matcher/matches.h"
+#include "result.h"
 #include "segments/autocomplete/completion.h"
 #include "util/regex.h"  // Utf8
 
@@ -39,7 +40,12 @@ class BibleMatcher {
   // broken by hyphenation at a line end are read whole. Never fails: text
   // without references, and text that is not valid UTF-8, give nothing.
   // Utf8::Trusted skips the UTF-8 check for text the caller has checked.
+  // Where a heading scan reaches a limit (context.h), nothing.
   std::vector<BibleMatch> search(std::string_view text, Utf8 utf8 = Utf8::Check) const;
+  // search, or the limit that stopped the heading scan, with its byte in
+  // `text`: never part of the references.
+  Result<std::vector<BibleMatch>, ScanLimit> search_checked(std::string_view text,
+                                                            Utf8 utf8 = Utf8::Check) const;
 
   // Completions for the reference being typed before byte `cursor` of
   // `text`: book names, then segments; reads only the matcher's data.

@@ -12,20 +12,17 @@ namespace kavro {
 
 namespace {
 
-// Limits for the heading patterns that PCRE2 runs (those with \b or \B,
-// over a text with a word character beyond ASCII). The match limit bounds
-// one match attempt; patterns built to backtrack stop there instead of
-// running for hours.
-constexpr std::uint32_t kHeadingMatchLimit = 5'000'000;
-constexpr std::uint32_t kHeadingDepthLimit = 10'000;
-
-// The step budget of one heading scan: a fixed part, which lets a pattern
-// backtrack now and then on a short text, and a part per byte of text,
-// which keeps the scan of a long text open to the end: an attempt that
-// needs no more than the first limit (Regex::kFirstAttemptLimit, a quarter
-// of the part per byte) is paid by its own byte. A pattern that costs just
-// under the match limit at every line spends it within a second, and the
-// scan ends there.
+// The step budget of one heading scan where PCRE2 runs it (a pattern with
+// \b or \B, over a text with a word character beyond ASCII): a fixed part,
+// which lets a pattern backtrack now and then on a short text, and a part
+// per byte of text, which keeps the scan of a long text open to the end:
+// an attempt that needs no more than the first limit
+// (Regex::kFirstAttemptLimit, a quarter of the part per byte) is paid by
+// its own byte. It is the one limit on steps: an attempt may spend what is
+// left (^.*\b{book}\b over a line of 16 MB of Greek needs about 12 million
+// steps at the line's start, and 22 million with the runs the budget
+// charges before it). A pattern that backtracks without end spends it
+// within seconds, and the search fails there.
 constexpr std::uint64_t kHeadingBudgetBase = 100'000'000;
 constexpr std::uint64_t kHeadingBudgetPerByte = 64;
 static_assert(kHeadingBudgetPerByte >= 4 * Regex::kFirstAttemptLimit);
@@ -39,6 +36,11 @@ constexpr std::string_view kBookPlaceholder = "{book}";
 constexpr std::string_view kOneNameGroup = "(?<book>(?i:x))";
 constexpr std::string_view kSameLengthGroup = "(book)";
 static_assert(kSameLengthGroup.size() == kBookPlaceholder.size());
+
+// The group that stands for every book name.
+std::string name_group(std::string_view alternation) {
+  return "(?<book>(?i:" + std::string(alternation) + "))";
+}
 
 std::string substitute(std::string_view heading_template, std::string_view group) {
   std::string pattern;
@@ -64,8 +66,49 @@ const Regex& bare_reference_regex() {
 
 std::string BookContext::heading_pattern(std::string_view alternation,
                                          std::string_view heading_template) {
-  return substitute(heading_template, "(?<book>(?i:" + std::string(alternation) + "))");
+  return substitute(heading_template, name_group(alternation));
 }
+
+namespace {
+
+// The error of a heading pattern beyond the code size PCRE2 compiles, with
+// the size it would need: the template with one name, and for each copy of
+// the name group that the compiled template holds (one for each "{book}",
+// times what repeats it) the group's size less the one name's. The group
+// is measured in pieces of a few hundred names, each small enough to
+// compile; the copies by the growth that a larger stand-in brings.
+RegexError too_large_to_backtrack(std::string_view alternation, std::string_view heading_template,
+                                  const RegexOptions& options) {
+  constexpr std::size_t kNamesAPiece = 256;
+  const auto size = [&](std::string_view pattern) {
+    return Regex::backtracking_size(pattern, options).value_or(0);
+  };
+  std::size_t group = 0;
+  std::size_t names = 0;
+  std::size_t piece_start = 0;
+  for (std::size_t i = 0; i <= alternation.size(); ++i) {
+    if (i < alternation.size() && alternation[i] == '\\') {
+      ++i;  // an escaped character, perhaps a '|' within a name
+      continue;
+    }
+    if (i < alternation.size() && (alternation[i] != '|' || ++names % kNamesAPiece != 0)) continue;
+    group += size(name_group(alternation.substr(piece_start, i - piece_start)));
+    piece_start = i + 1;
+  }
+  const std::size_t one = size(kOneNameGroup);
+  const std::size_t with_one = size(substitute(heading_template, kOneNameGroup));
+  const std::string stand_in = name_group("x|" + std::string(64, 'y'));
+  const std::size_t with_stand_in = size(substitute(heading_template, stand_in));
+  const std::size_t growth = std::max<std::size_t>(size(stand_in) - one, 1);
+  const std::size_t copies = with_stand_in > with_one ? (with_stand_in - with_one) / growth : 1;
+  const std::size_t needed = with_one + copies * (group > one ? group - one : 0);
+  return RegexError{"regular expression is too large: about " + std::to_string(needed) +
+                        " code units for PCRE2, which runs \\b and \\B, at most " +
+                        std::to_string(Regex::kBacktrackingCodeLimit),
+                    0, RegexError::Kind::TooLargeToBacktrack};
+}
+
+}  // namespace
 
 Result<BookContext, RegexError> BookContext::headings(std::string_view alternation,
                                                       std::string_view heading_template) {
@@ -79,23 +122,25 @@ Result<BookContext, RegexError> BookContext::headings(std::string_view alternati
   RegexOptions options;
   options.multi_line = true;
   options.linear = true;
-  options.match_limit = kHeadingMatchLimit;
-  options.depth_limit = kHeadingDepthLimit;
   options.budgeted = true;
   if (auto checked = Regex::compile(substitute(heading_template, kSameLengthGroup), options);
       !checked) {
     return Failure{std::move(checked).error()};
   }
   auto compiled = Regex::compile(heading_pattern(alternation, heading_template), options);
+  if (!compiled && compiled.error().kind == RegexError::Kind::TooLargeToBacktrack) {
+    return Failure{too_large_to_backtrack(alternation, heading_template, options)};
+  }
   if (!compiled) return Failure{std::move(compiled).error()};
   return BookContext{Headings{*std::move(compiled)}};
 }
 
-std::vector<Region> BookContext::regions(const BibleData& data, std::string_view text) const {
-  if (const auto* fixed = std::get_if<Book>(&value)) return {Region{0, fixed->id}};
+Result<std::vector<Region>, ScanLimit> BookContext::regions(const BibleData& data,
+                                                            std::string_view text) const {
+  if (const auto* fixed = std::get_if<Book>(&value)) return std::vector{Region{0, fixed->id}};
   std::vector<Region> regions;
   const std::uint64_t budget = kHeadingBudgetBase + kHeadingBudgetPerByte * text.size();
-  std::get<Headings>(value).pattern->for_each_captures(
+  const auto scanned = std::get<Headings>(value).pattern->for_each_captures(
       text, Utf8::Trusted, budget, [&](const Captures& captures) {
         const std::optional<Span> name = captures.name("book");
         if (!name) return true;
@@ -104,14 +149,17 @@ std::vector<Region> BookContext::regions(const BibleData& data, std::string_view
         }
         return true;
       });
+  if (!scanned.ok()) return scanned.error();
   return regions;
 }
 
-std::vector<FoundPassage> BookContext::find_bare(
+Result<std::vector<FoundPassage>, ScanLimit> BookContext::find_bare(
     const BibleData& data, std::string_view text,
     std::span<const std::pair<std::size_t, std::size_t>> named_spans,
     std::span<const std::size_t> candidate_starts) const {
-  const std::vector<Region> regions = this->regions(data, text);
+  auto found_regions = this->regions(data, text);
+  if (!found_regions.ok()) return std::move(found_regions).error();
+  const std::vector<Region>& regions = *found_regions;
   std::vector<FoundPassage> taken;
   if (regions.empty()) return taken;
 
@@ -139,6 +187,23 @@ std::vector<FoundPassage> BookContext::find_bare(
     }
   }
   return taken;
+}
+
+std::string heading_limit_message(const ScanLimit& limit) {
+  const std::string at = " at byte " + std::to_string(limit.byte);
+  switch (limit.kind) {
+    case ScanLimit::Kind::Budget:
+      return "heading pattern: step budget of " + std::to_string(limit.limit) + " steps spent" + at;
+    case ScanLimit::Kind::Attempt:
+      return "heading pattern: match limit of " + std::to_string(limit.limit) +
+             " steps for one attempt reached" + at;
+    case ScanLimit::Kind::Memory:
+      return "heading pattern: backtracking memory limit of " + std::to_string(limit.limit >> 20) +
+             " MiB reached" + at;
+    case ScanLimit::Kind::Engine:
+      break;
+  }
+  return "heading pattern: engine error " + std::to_string(limit.limit) + at;
 }
 
 }  // namespace kavro

@@ -10,10 +10,10 @@
 // alternative runs on past a shorter match ({book}(?:.*x)?) reads the rest
 // of the text again for each match. A template with \b or \B runs on RE2
 // too over a text whose word characters are all ASCII; over any other text
-// PCRE2 runs it, under match and depth limits and a step budget, and one
-// that exhausts them ends its scan as if no further heading existed. The
-// heading pattern asks the one compiled pattern for its matches and knows
-// nothing of engines. No pattern can hang a search.
+// PCRE2 runs it, under a step budget and a bound on the memory of its
+// backtracking, and a scan that reaches either fails: no heading is lost
+// in silence. The heading pattern asks the one compiled pattern for its
+// matches and knows nothing of engines. No pattern can hang a search.
 #pragma once
 
 #include <cstddef>
@@ -79,21 +79,28 @@ struct BookContext {
   static BookContext book(BookId id) { return BookContext{Book{id}}; }
 
   // The regions of the searched text, in text order. `text` must be valid
-  // UTF-8.
-  std::vector<Region> regions(const BibleData& data, std::string_view text) const;
+  // UTF-8. A heading scan that a limit stops (where PCRE2 runs it) gives
+  // the limit and its byte in `text`, never the regions before it.
+  Result<std::vector<Region>, ScanLimit> regions(const BibleData& data,
+                                                 std::string_view text) const;
 
-  // The bare references of the searched text (valid UTF-8), in text order.
+  // The bare references of the searched text (valid UTF-8), in text order,
+  // or the limit that stopped the heading scan.
   // `named_spans` are the (start, end) pairs of the references found by
-  // name, ascending; `candidate_starts` the starts of the book-name
-  // candidates that end a reference (bible_matcher.cc), ascending. A bare
+  // name, ascending; `candidate_starts` the starts of the book names that
+  // end a reference (bible_matcher.cc), ascending. A bare
   // reference starts outside every named one and every bare one taken
   // before it, and ends at or before the next of those candidates.
-  std::vector<FoundPassage> find_bare(
+  Result<std::vector<FoundPassage>, ScanLimit> find_bare(
       const BibleData& data, std::string_view text,
       std::span<const std::pair<std::size_t, std::size_t>> named_spans,
       std::span<const std::size_t> candidate_starts) const;
 
   friend bool operator==(const BookContext&, const BookContext&) = default;
 };
+
+// The message of a search that a heading scan's limit stopped, naming the
+// limit and the byte.
+std::string heading_limit_message(const ScanLimit& limit);
 
 }  // namespace kavro

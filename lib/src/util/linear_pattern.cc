@@ -82,6 +82,7 @@ class Rewriter {
       }
     }
     if (error_) return Failure{*std::move(error_)};
+    out_.backtracking.append(p_.substr(copied_));
     return std::move(out_);
   }
 
@@ -120,14 +121,13 @@ class Rewriter {
     ++out_.items;
   }
 
-  // A class as a whole: under (?i) RE2 must not add caseless partners, for
-  // the set already holds those PCRE2 gives.
+  // A class as a whole: under (?i) neither engine may add caseless
+  // partners, for the set already holds those PCRE2 gives.
+  std::string class_text(const CharSet& s) const {
+    return caseless_ ? "(?-i:" + s.to_class() + ")" : s.to_class();
+  }
   void set(const CharSet& s) {
-    if (caseless_) {
-      out_.text += "(?-i:" + s.to_class() + ")";
-    } else {
-      out_.text += s.to_class();
-    }
+    out_.text += class_text(s);
     ++out_.items;
   }
 
@@ -546,6 +546,8 @@ class Rewriter {
     if (negated) ++pos_;
     std::vector<CharSet::Range> literals;
     CharSet sets;
+    // Whether the JIT may read the class otherwise than the interpreter.
+    bool jit_differs = false;
     // The literal a '-' would start a range from, if any.
     bool can_range = false;
     char32_t range_start = 0;
@@ -596,6 +598,7 @@ class Rewriter {
           if (posix_negated) name.remove_prefix(1);
           const std::optional<CharSet> s = char_classes::posix(name);
           if (!s) return fail(Kind::Syntax, "unknown POSIX class name", pos_);
+          jit_differs = jit_differs || name == "graph" || name == "print";
           sets = sets | (posix_negated ? s->complement() : *s);
           can_range = false;
           pos_ = *end + 2;
@@ -625,7 +628,12 @@ class Rewriter {
     CharSet members(std::move(literals));
     if (caseless_) members = char_classes::caseless(members);
     members = members | sets;
-    set(negated ? members.complement() : members);
+    const CharSet whole = negated ? members.complement() : members;
+    set(whole);
+    if (jit_differs) {
+      out_.backtracking.append(p_.substr(copied_, at - copied_)).append(class_text(whole));
+      copied_ = pos_;
+    }
   }
 
   // The character that ends a range: a literal character or an escape that
@@ -655,6 +663,8 @@ class Rewriter {
   std::vector<bool> groups_;  // caseless_ as it was before each open group
   std::size_t captures_ = 0;  // capture groups opened so far
   std::optional<RegexError> error_;
+  // The pattern up to here is in out_.backtracking, but for p_[copied_, pos_).
+  std::size_t copied_ = 0;
 };
 
 }  // namespace

@@ -19,6 +19,15 @@
 // - \b and \B are kept as written, for RE2 to check the syntax; RE2 reads
 //   them as ASCII boundaries, so `word_boundary` tells the caller that the
 //   rewritten text cannot be run as it stands.
+// - Beside the text for RE2 comes a copy for PCRE2's JIT (`backtracking`):
+//   the pattern as written, but for the classes that hold [:graph:] or
+//   [:print:] (or their negations), which are spelled out as above.
+//   Measured at every code point over every class of one or two members
+//   and every escape, those are the only ones that PCRE2 10.42's JIT
+//   reads otherwise than its interpreter (when another member is beside
+//   them). Everything else stays as PCRE2 reads it, and compact: \w
+//   spelled out is hundreds of ranges, and a repeated one outgrows the
+//   code size PCRE2 compiles.
 // Everything else is copied: RE2 reads the rest of the syntax as PCRE2
 // does, and refuses what it lacks (atomic groups, possessive quantifiers,
 // recursion, conditions, verbs, \K \G \R \X \Z, (?x) and the like).
@@ -38,6 +47,8 @@ namespace kavro {
 
 struct LinearPattern {
   std::string text;  // in RE2's syntax
+  // The same pattern for PCRE2's JIT, in PCRE2's syntax.
+  std::string backtracking;
   // Whether the pattern uses \b or \B outside a class.
   bool word_boundary = false;
   // Characters, classes, groups and operators: a bound on the size of the

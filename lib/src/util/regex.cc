@@ -24,7 +24,8 @@ struct Regex::Engine {
   pcre2_code* code = nullptr;
   // Carries the caller's limits; read-only while matching, so shared.
   pcre2_match_context* match_context = nullptr;
-  // The limit of one attempt: the caller's, else the engine's default.
+  // The limit of one attempt: the caller's, else the engine's default, or
+  // for a budgeted pattern the largest PCRE2 takes (the budget decides).
   std::uint32_t match_limit = 0;
   bool budgeted = false;
   // RE2, for a pattern compiled with `linear` (no PCRE2 objects then).
@@ -98,16 +99,17 @@ std::size_t char_len(unsigned char lead) {
   return 4;
 }
 
-// One search from `from`; the return code of pcre2_match. A JIT stack that
-// runs out is retried by the interpreter, which keeps its backtracking on
-// the heap (bounded by the depth limit).
+// One search from `from`; the return code of pcre2_match. Unless `budgeted`
+// (whose scan gives the JIT a stack as large as the interpreter's heap), a
+// JIT stack that runs out is retried by the interpreter, which keeps its
+// backtracking on the heap (bounded by the depth limit).
 int match_once(const pcre2_code* code, const pcre2_match_context* limits, std::string_view text,
-               std::size_t from, MatchData& md) {
+               std::size_t from, MatchData& md, bool budgeted = false) {
   // PCRE2 10.42 refuses a null subject even when it is empty.
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : "");
   int rc = pcre2_match(code, subject, text.size(), from, PCRE2_NO_UTF_CHECK, md.ptr,
                        const_cast<pcre2_match_context*>(limits));
-  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !budgeted) {
     rc = pcre2_match(code, subject, text.size(), from, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md.ptr,
                      const_cast<pcre2_match_context*>(limits));
   }
@@ -151,7 +153,12 @@ Regex::Regex(std::string pattern, std::unique_ptr<Engine> engine)
 
 Regex::~Regex() = default;
 
+namespace {
+int on_attempt(pcre2_callout_block* block, void* data);
+}  // namespace
+
 struct Regex::Budget {
+  std::uint64_t total = 0;
   std::uint64_t left = 0;
   std::uint32_t attempt_limit = kFirstAttemptLimit;
   // The start of the attempt running now, as the callout last saw it.
@@ -161,12 +168,32 @@ struct Regex::Budget {
   // Where the search goes on under the first limit, once the attempt it was
   // raised for is over; set when the callout stops the search for that.
   std::optional<std::size_t> resume_at;
+  // The attempt the budget could not pay, once the callout has stopped the
+  // search for that.
+  std::optional<std::size_t> unpaid;
   pcre2_match_context* context = nullptr;  // the scan's own copy, with the callout
+  pcre2_jit_stack* jit_stack = nullptr;
 
-  explicit Budget(std::uint64_t steps) : left(steps) {}
+  explicit Budget(std::uint64_t steps) : total(steps), left(steps) {}
   Budget(const Budget&) = delete;
   Budget& operator=(const Budget&) = delete;
-  ~Budget() { pcre2_match_context_free(context); }
+  ~Budget() {
+    pcre2_jit_stack_free(jit_stack);
+    pcre2_match_context_free(context);
+  }
+
+  // The scan's match context: the pattern's limits, the callout, and
+  // kBacktrackMemory for the JIT's stack and the interpreter's heap.
+  void start(const pcre2_match_context* limits, std::uint32_t first_limit) {
+    context = limits ? pcre2_match_context_copy(const_cast<pcre2_match_context*>(limits))
+                     : pcre2_match_context_create(nullptr);
+    jit_stack = pcre2_jit_stack_create(32 << 10, kBacktrackMemory, nullptr);
+    if (!context || !jit_stack) throw std::bad_alloc();
+    pcre2_jit_stack_assign(context, nullptr, jit_stack);
+    pcre2_set_heap_limit(context, static_cast<std::uint32_t>(kBacktrackMemory >> 10));
+    pcre2_set_callout(context, on_attempt, this);
+    set_limit(first_limit);
+  }
 
   void set_limit(std::uint32_t limit) {
     attempt_limit = limit;
@@ -188,10 +215,36 @@ int on_attempt(pcre2_callout_block* block, void* data) {
     budget->resume_at = block->start_match;
     return PCRE2_ERROR_CALLOUT;
   }
-  if (budget->left < budget->attempt_limit) return PCRE2_ERROR_CALLOUT;
+  if (budget->left < budget->attempt_limit) {
+    budget->unpaid = block->start_match;
+    return PCRE2_ERROR_CALLOUT;
+  }
   budget->left -= budget->attempt_limit;
   budget->attempt_start = block->start_match;
   return 0;
+}
+
+// What stopped a budgeted search that failed with `rc` (neither a match nor
+// no match, nor a limit the scan raises).
+ScanLimit limit_reached(int rc, const Regex::Budget& budget, std::uint32_t match_limit) {
+  using Kind = ScanLimit::Kind;
+  switch (rc) {
+    case PCRE2_ERROR_CALLOUT:
+      if (budget.unpaid) return {Kind::Budget, budget.total, *budget.unpaid};
+      break;
+    case PCRE2_ERROR_MATCHLIMIT:
+      return {Kind::Attempt, match_limit, budget.attempt_start};
+    case PCRE2_ERROR_JIT_STACKLIMIT:
+    case PCRE2_ERROR_HEAPLIMIT:
+    case PCRE2_ERROR_DEPTHLIMIT:
+      return {Kind::Memory, Regex::kBacktrackMemory, budget.attempt_start};
+    case PCRE2_ERROR_NOMEMORY:
+      throw std::bad_alloc();
+    default:
+      break;
+  }
+  return {Kind::Engine, static_cast<std::uint64_t>(-static_cast<std::int64_t>(rc)),
+          budget.attempt_start};
 }
 
 // Whether `text` (valid UTF-8) holds a word character (\w) beyond ASCII:
@@ -253,7 +306,9 @@ std::optional<RegexError> Regex::compile_pcre2(std::string_view pattern,
   }
   engine.budgeted = options.budgeted;
   engine.match_limit = options.match_limit;
-  if (engine.match_limit == 0) {
+  if (engine.match_limit == 0 && options.budgeted) {
+    engine.match_limit = UINT32_MAX;
+  } else if (engine.match_limit == 0) {
     pcre2_config(PCRE2_CONFIG_MATCHLIMIT, &engine.match_limit);
   }
   // JIT is an optimisation only: where it is unavailable (or the pattern is
@@ -303,17 +358,44 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_linear(
   auto engine = std::make_unique<Engine>();
   engine->re2 = std::move(re2);
   // Where a text holds a word character beyond ASCII, RE2's \b would not
-  // mean PCRE2's: there PCRE2 runs the same rewritten pattern, whose
-  // classes are spelled out as ranges (the JIT gets some of PCRE2's own
-  // class forms wrong, such as [[:print:]\V]). What it refuses can only be
-  // a pattern too large for it, so no offset is given.
+  // mean PCRE2's: there PCRE2's JIT runs the pattern as written, but for the
+  // classes it gets wrong, which are spelled out as ranges (linear_pattern.h).
+  // Should they outgrow PCRE2's code size, the interpreter runs the pattern
+  // as written, as slowly as its own classes are right. What PCRE2 refuses
+  // can only be a pattern too large for it, so no offset is given.
   if (rewritten->word_boundary) {
-    if (auto error = compile_pcre2(rewritten->text, options, *engine)) {
+    std::optional<RegexError> error = compile_pcre2(rewritten->backtracking, options, *engine);
+    if (error && error->kind == RegexError::Kind::TooLarge && rewritten->backtracking != pattern) {
+      RegexOptions interpreted = options;
+      interpreted.jit = false;
+      error = compile_pcre2(pattern, interpreted, *engine);
+    }
+    if (error) {
       error->offset = 0;
+      if (error->kind == RegexError::Kind::TooLarge) {
+        error->kind = RegexError::Kind::TooLargeToBacktrack;
+      }
       return Failure{*std::move(error)};
     }
   }
   return std::shared_ptr<const Regex>(new Regex(std::string(pattern), std::move(engine)));
+}
+
+std::optional<std::size_t> Regex::backtracking_size(std::string_view pattern,
+                                                    const RegexOptions& options) {
+  RegexOptions plain = options;
+  plain.jit = false;
+  plain.budgeted = false;
+  const auto size = [&](std::string_view p) -> std::optional<std::size_t> {
+    Engine engine;
+    if (compile_pcre2(p, plain, engine)) return std::nullopt;
+    std::size_t bytes = 0;
+    pcre2_pattern_info(engine.code, PCRE2_INFO_SIZE, &bytes);
+    return bytes;
+  };
+  const std::optional<std::size_t> whole = size(pattern);
+  if (!whole) return std::nullopt;
+  return *whole - std::min(*whole, size("").value_or(0));
 }
 
 bool Regex::linear_on(std::string_view text) const {
@@ -380,9 +462,9 @@ void iterate(std::string_view text, Search&& search, Visit&& visit) {
 // `visit(match, group)` sees each match, where group(i) is the i-th group
 // (i below `groups`) or none, and returns whether to go on.
 template <class Visit>
-void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t groups,
-                 Visit&& visit) const {
-  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return;
+std::optional<ScanLimit> Regex::scan(std::string_view text, Utf8 utf8, Budget* budget,
+                                     std::size_t groups, Visit&& visit) const {
+  if (utf8 == Utf8::Check && !unicode::is_valid_utf8(text)) return std::nullopt;
   if (linear_on(text)) {
     std::vector<re2::StringPiece> found(std::max<std::size_t>(groups, 1));
     const auto group = [&](std::size_t i) { return span_in(text, found[i]); };
@@ -393,7 +475,7 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
           return group(0);
         },
         [&](const Span& match) { return visit(match, group); });
-    return;
+    return std::nullopt;
   }
 
   MatchData md(engine_->code);
@@ -401,13 +483,10 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
   const pcre2_match_context* limits = engine_->match_context;
   const std::uint32_t first_limit = std::min(kFirstAttemptLimit, engine_->match_limit);
   if (budget) {
-    budget->context = engine_->match_context ? pcre2_match_context_copy(engine_->match_context)
-                                             : pcre2_match_context_create(nullptr);
-    if (!budget->context) throw std::bad_alloc();
-    pcre2_set_callout(budget->context, on_attempt, budget);
-    budget->set_limit(first_limit);
+    budget->start(engine_->match_context, first_limit);
     limits = budget->context;
   }
+  std::optional<ScanLimit> stopped;
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
   const std::uint32_t pairs = pcre2_get_ovector_count(md.ptr);
   const auto group = [&](std::size_t i) -> std::optional<Span> {
@@ -420,7 +499,7 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
         std::size_t start = from;
         while (true) {
           if (budget) budget->attempt_start = start;
-          const int rc = match_once(engine_->code, limits, text, start, md);
+          const int rc = match_once(engine_->code, limits, text, start, md, budget != nullptr);
           if (budget) {
             // The attempt the limit was raised for is over, without a
             // match: the search goes on from the next one, under the first
@@ -433,29 +512,40 @@ void Regex::scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t g
               continue;
             }
             // An attempt that hit its limit runs again, alone, under a
-            // larger one.
+            // larger one, or under what the budget has left when that is
+            // less but still more than it had.
             if (rc == PCRE2_ERROR_MATCHLIMIT && budget->attempt_limit < engine_->match_limit) {
+              const std::uint64_t larger = std::min<std::uint64_t>(
+                  std::uint64_t{budget->attempt_limit} * kAttemptLimitGrowth,
+                  engine_->match_limit);
+              const std::uint64_t next = std::min(larger, budget->left);
+              if (next <= budget->attempt_limit) {
+                stopped = ScanLimit{ScanLimit::Kind::Budget, budget->total, budget->attempt_start};
+                return std::nullopt;
+              }
               start = budget->attempt_start;
               budget->raised_for = start;
-              const std::uint64_t larger =
-                  std::uint64_t{budget->attempt_limit} * kAttemptLimitGrowth;
-              budget->set_limit(
-                  static_cast<std::uint32_t>(std::min<std::uint64_t>(larger, engine_->match_limit)));
+              budget->set_limit(static_cast<std::uint32_t>(next));
               continue;
             }
             if (budget->raised_for) {
               budget->raised_for.reset();
               budget->set_limit(first_limit);
             }
+            if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) {
+              stopped = limit_reached(rc, *budget, engine_->match_limit);
+              return std::nullopt;
+            }
           }
-          // Any failure (no match, a limit hit, a spent budget, an engine
-          // error) ends the scan; so does a match that \K makes start after
-          // its end, which means nothing here.
+          // Any failure (no match, or without a budget a limit hit or an
+          // engine error) ends the scan; so does a match that \K makes
+          // start after its end, which means nothing here.
           if (rc <= 0 || ov[0] > ov[1]) return std::nullopt;
           return Span{ov[0], ov[1]};
         }
       },
       [&](const Span& match) { return visit(match, group); });
+  return stopped;
 }
 
 void Regex::for_each_match(std::string_view text, Utf8 utf8,
@@ -468,21 +558,24 @@ void Regex::for_each_captures(std::string_view text, Utf8 utf8,
   scan_captures(text, utf8, nullptr, visit);
 }
 
-std::uint64_t Regex::for_each_captures(std::string_view text, Utf8 utf8,
-                                       std::uint64_t step_budget,
-                                       const std::function<bool(const Captures&)>& visit) const {
+Result<std::uint64_t, ScanLimit> Regex::for_each_captures(
+    std::string_view text, Utf8 utf8, std::uint64_t step_budget,
+    const std::function<bool(const Captures&)>& visit) const {
   if (!engine_->budgeted) {
     scan_captures(text, utf8, nullptr, visit);
-    return 0;
+    return std::uint64_t{0};
   }
   Budget budget(step_budget);
-  scan_captures(text, utf8, &budget, visit);
+  if (std::optional<ScanLimit> stopped = scan_captures(text, utf8, &budget, visit)) {
+    return *stopped;
+  }
   return step_budget - budget.left;
 }
 
-void Regex::scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
-                          const std::function<bool(const Captures&)>& visit) const {
-  scan(text, utf8, budget, group_count_ + 1, [&](const Span&, const auto& group) {
+std::optional<ScanLimit> Regex::scan_captures(
+    std::string_view text, Utf8 utf8, Budget* budget,
+    const std::function<bool(const Captures&)>& visit) const {
+  return scan(text, utf8, budget, group_count_ + 1, [&](const Span&, const auto& group) {
     Captures c;
     c.names_ = names_;
     c.groups_.reserve(group_count_ + 1);

@@ -18,10 +18,12 @@
 //   boundary knows ASCII word characters only. Over a text without a
 //   non-ASCII word character (a letter or number: \w) the two boundaries
 //   agree at every position, so RE2 runs such a pattern there; over any
-//   other text PCRE2 runs the same rewritten pattern, JIT-compiled (its
-//   classes spelled out, which keeps the JIT off the class forms it gets
-//   wrong), under the options' limits and budget. The choice is made per
-//   search, by one pass over the text.
+//   other text PCRE2 runs it, JIT-compiled (as written, but for the class
+//   forms the JIT gets wrong, which are spelled out), under the options'
+//   limits and budget. Every such pattern that PCRE2 compiles as written
+//   compiles: where the spelled-out classes outgrow PCRE2's code size, its
+//   interpreter runs the pattern as written. The choice of engine is made
+//   per search, by one pass over the text.
 //
 // Contracts:
 // - A compiled Regex is immutable and shared as std::shared_ptr<const Regex>;
@@ -43,12 +45,14 @@
 //   matches whose alternatives run on so (a(?:.*x)? over a line of a's),
 //   and the text alone for the rest.
 // - A PCRE2 search that hits the match or depth limit (or any other engine
-//   failure) ends the scan as if no further match existed. RE2 has no
-//   limits to hit.
-// - The match limit bounds one match attempt (one start position). A scan
-//   over a long text can also be given a step budget for all its attempts
-//   together (patterns compiled with `budgeted`), so that a pattern that
-//   stays just under the limit at every position still ends.
+//   failure) ends an unbudgeted scan as if no further match existed; the
+//   fixed patterns never come near them. RE2 has no limits to hit.
+// - A scan of a pattern compiled with `budgeted` is given a step budget
+//   for all its attempts together, so that a pattern that backtracks
+//   without end at every position still ends; an attempt may spend what
+//   the budget has left. Such a scan never ends early in silence: a scan
+//   that the budget, the match limit or the memory for backtracking
+//   (kBacktrackMemory) stops is reported (ScanLimit).
 #pragma once
 
 #include <cstddef>
@@ -100,7 +104,8 @@ struct RegexOptions {
   // always on. The limits and the budget below serve a pattern with \b or
   // \B where PCRE2 runs it.
   bool linear = false;
-  // Limits for patterns that come from callers; 0 keeps the engine default.
+  // Limits for patterns that come from callers; 0 keeps the engine default,
+  // and for a budgeted scan leaves an attempt no limit but the budget.
   std::uint32_t match_limit = 0;
   std::uint32_t depth_limit = 0;
   // Count the match attempts, so that scans can be given a step budget. A
@@ -149,11 +154,31 @@ struct RegexError {
     LookAround,     // refused by the linear engine
     BackReference,  // refused by the linear engine
     TooLarge,       // beyond what the engine compiles
+    // beyond the code size that PCRE2 compiles (Regex::kBacktrackingCodeLimit),
+    // for the copy of a linear pattern that runs \b and \B
+    TooLargeToBacktrack,
   };
   std::string message;
   std::size_t offset = 0;
   Kind kind = Kind::Syntax;
   friend bool operator==(const RegexError&, const RegexError&) = default;
+};
+
+// Why and where a budgeted scan stopped before the end of its text.
+struct ScanLimit {
+  enum class Kind {
+    Budget,   // the budget could not pay the next run of an attempt
+    Attempt,  // one attempt reached the pattern's match limit
+    Memory,   // the backtracking of one attempt outgrew kBacktrackMemory
+    Engine,   // any other failure of the engine (`limit` is its code)
+  };
+  Kind kind = Kind::Budget;
+  // The steps of the budget or of the match limit, or the bytes of memory.
+  std::uint64_t limit = 0;
+  // The start of the attempt that reached it: the scan has taken every
+  // match before this byte, and none after.
+  std::size_t byte = 0;
+  friend bool operator==(const ScanLimit&, const ScanLimit&) = default;
 };
 
 class Regex {
@@ -192,14 +217,19 @@ class Regex {
   // position) runs under a small match limit (kFirstAttemptLimit) and is
   // charged that limit before it starts. An attempt that hits it is run
   // again, alone, under a limit four times larger, and again, up to the
-  // pattern's own match limit; each run is charged its limit. Attempts
-  // after it start small again. So an attempt costs the budget at most the
-  // steps of its failed runs (each spent in full) and four times its own
-  // work, and one heavy attempt raises the price of no other. The scan ends
-  // as if no further match existed once the budget cannot pay an attempt.
-  // Returns the steps charged (0 where no budget is kept).
-  std::uint64_t for_each_captures(std::string_view text, Utf8 utf8, std::uint64_t step_budget,
-                                  const std::function<bool(const Captures&)>& visit) const;
+  // pattern's own match limit (none but the budget when the options gave
+  // none); each run is charged its limit, and the last one the budget can
+  // pay runs under what is left. Attempts after it start small again. So
+  // an attempt costs the budget at most the steps of its failed runs (each
+  // spent in full) and four times its own work, and one heavy attempt
+  // raises the price of no other. Backtracking may take kBacktrackMemory
+  // (the JIT's stack, or the interpreter's heap). Returns the steps
+  // charged (0 where no budget is kept), or, where the budget, the match
+  // limit or the memory stopped the scan, which and where: the matches
+  // before it have been visited, and the scan is incomplete.
+  Result<std::uint64_t, ScanLimit> for_each_captures(
+      std::string_view text, Utf8 utf8, std::uint64_t step_budget,
+      const std::function<bool(const Captures&)>& visit) const;
 
   std::vector<Span> find_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
   std::vector<Captures> captures_all(std::string_view text, Utf8 utf8 = Utf8::Check) const;
@@ -208,6 +238,21 @@ class Regex {
   // which a run of an attempt that hits it raises it.
   static constexpr std::uint32_t kFirstAttemptLimit = 16;
   static constexpr std::uint32_t kAttemptLimitGrowth = 4;
+  // The memory one budgeted scan may take for backtracking: the JIT's
+  // stack (address space reserved when the scan starts, filled only as
+  // deep as an attempt goes), or the interpreter's heap where no JIT runs.
+  // Measured on lines of accented prose, ^(?:\w+ )*x takes about 2 MiB of
+  // JIT stack a megabyte of line, ^(?:\w+[^\w\n]+)*?x up to 16.
+  static constexpr std::size_t kBacktrackMemory = std::size_t{64} << 20;
+  // The compiled code PCRE2 holds (it is built with 16-bit links), in code
+  // units (bytes).
+  static constexpr std::size_t kBacktrackingCodeLimit = std::size_t{1} << 16;
+
+  // The code units of `pattern` as PCRE2 compiles it with `options` (as
+  // written, without JIT; `linear` reads it with UCP), beside what every
+  // pattern takes; none when PCRE2 does not compile it.
+  static std::optional<std::size_t> backtracking_size(std::string_view pattern,
+                                                      const RegexOptions& options);
 
   // The steps left to a budgeted scan (public for the engine's callout only).
   struct Budget;
@@ -227,11 +272,12 @@ class Regex {
 
   // Every match, over the engine that runs the pattern on `text`, with its
   // first `groups` groups.
+  // Where a budget is kept, why and where the scan stopped early, if it did.
   template <class Visit>
-  void scan(std::string_view text, Utf8 utf8, Budget* budget, std::size_t groups,
-            Visit&& visit) const;
-  void scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
-                     const std::function<bool(const Captures&)>& visit) const;
+  std::optional<ScanLimit> scan(std::string_view text, Utf8 utf8, Budget* budget,
+                                std::size_t groups, Visit&& visit) const;
+  std::optional<ScanLimit> scan_captures(std::string_view text, Utf8 utf8, Budget* budget,
+                                         const std::function<bool(const Captures&)>& visit) const;
 
   std::string pattern_;
   std::unique_ptr<Engine> engine_;

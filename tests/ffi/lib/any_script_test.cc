@@ -54,7 +54,8 @@ const Kavro* fifty_languages() {
 std::vector<std::string> hits(const Kavro& k, std::string_view text,
                               OffsetUnit unit = OffsetUnit::Bytes) {
   std::vector<std::string> out;
-  for (const Match& m : k.search(text, unit)) {
+  const auto found = k.search(text, unit);
+  for (const Match& m : found.value()) {
     out.push_back(m.passage.osis + " " + m.passage.text + "@" + std::to_string(m.start) + "-" +
                   std::to_string(m.end) + " " + std::to_string(m.line) + ":" +
                   std::to_string(m.column));

@@ -326,12 +326,9 @@ TEST_F(Hostile, JsonBuiltToExhaustTheReader) {
 }
 
 // Heading patterns built to backtrack exponentially: RE2 runs them without
-// backtracking. A template with \b runs on PCRE2 instead (RE2's boundary is
-// ASCII only), where they stop at the engine's limits, and one that stays
-// just under the limit of one attempt at every line stops at the scan's
-// step budget: a megabyte of text costs what the budget allows, up to
-// several hundred times a search with a plain heading pattern, where a scan
-// without the budget costs over ten thousand times as much.
+// backtracking, those with \b too, over these texts whose word characters
+// are all ASCII. (Where PCRE2 runs such a pattern, it spends the scan's
+// step budget and the search fails: HeadingLimitsLoseNoHeadingInSilence.)
 TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
   const auto with_heading = [&](std::string_view heading) {
     KavroHandle* built = nullptr;
@@ -354,7 +351,7 @@ TEST_F(Hostile, BacktrackingHeadingPatternsFinishQuickly) {
       // Just under the match limit at every line: only a budget for the
       // whole scan ends it.
       {"(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
-      // The same with \b, on PCRE2.
+      // The same with \b, which RE2 runs over ASCII word characters.
       {"\\b(a+)+${book}", "a"},
       {"\\b(?:(a|a){1,19}b|{book})", "aaaaaaaaaaaaaaaaaaa John 3:16\n"},
   };
@@ -871,6 +868,98 @@ TEST_F(Hostile, HeadingsWithWordBoundariesAreAllFound) {
     }
     boltffi_release_class_kavro_ffi_kavro(built);
   }
+}
+
+// Heading patterns with \b where PCRE2 runs them. Templates that repeat \w
+// build with every default name. Over one long line of accented or Greek
+// prose no limit but the search's step budget ends the scan, so the
+// heading after the line is found (in a measured build, lines of 16 MB for
+// ^.*\b{book}\b, which needs some 12 million steps at the line's start,
+// and of 1 MB for templates that backtrack word by word and need megabytes
+// of backtracking memory). A pattern that backtracks without end spends
+// the budget, and the search fails: the empty result, and a last error
+// naming the budget and the byte, never the references before it nor
+// later ones under the wrong book. search_with fails alike and leaves
+// *out alone.
+TEST_F(Hostile, HeadingLimitsLoseNoHeadingInSilence) {
+  const std::string accented_words =
+      "caf\xC3\xA9 \xC3\xA9lan the na\xC3\xAFve d\xC3\xA9j\xC3\xA0 cr\xC3\xA8me grace r\xC3\xB4le ";
+  const std::string greek_words =
+      "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xBA\xCE\xB1\xE1\xBD\xB6 "
+      "\xCE\xB8\xCE\xB5\xE1\xBD\xB8\xCF\x82 \xE1\xBC\xA6\xCE\xBD \xE1\xBC\x90\xCE\xBD ";
+  // Templates that repeat \w, which PCRE2 holds with every default name:
+  // they build, and find their heading on a short accented line.
+  const std::string accents = run_of("", "\xC3\xA9", 80);
+  const struct {
+    std::string_view heading;
+    std::string line;
+  } kRepeated[] = {
+      {"^(?:\\w+ ){0,20}{book}\\b", "\xC3\x89tude \xC3\xBC" "ber the caf\xC3\xA9 of John"},
+      {"^\\W*(?:\\w+\\W+){0,8}{book}\\b", "** \xC3\x89tude, \xC3\xBC" "ber: John"},
+      {"^(?:\\p{Lu}\\w* ){0,10}{book}\\b", "\xC3\x89tude \xC3\x9C" "ber John"},
+      {"\\b(?:\\w){40}{book}", accents + "John"},
+  };
+  for (const auto& row : kRepeated) {
+    KavroHandle* built = nullptr;
+    ASSERT_EQ(build_heading(row.heading, &built), "") << row.heading;
+    const std::string text = wire_string(row.line + "\nsee 3:16\n");
+    const std::vector<HugeMatch> found = read_matches(
+        boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0));
+    ASSERT_EQ(found.size(), 1u) << row.heading;
+    EXPECT_EQ(found[0].osis, "John.3.16") << row.heading;
+    boltffi_release_class_kavro_ffi_kavro(built);
+  }
+
+  const std::size_t long_line = kMeasured ? 16 << 20 : 256 << 10;
+  const std::size_t word_line = kMeasured ? 1 << 20 : 64 << 10;
+  const struct {
+    std::string_view heading;
+    const std::string& words;
+    std::size_t size;
+  } kRows[] = {
+      {"^.*\\b{book}\\b", accented_words, long_line},
+      {"^.*\\b{book}\\b", greek_words, long_line},
+      {"^(?:\\w+ )*{book}\\b", accented_words, word_line},
+      {"^(?:\\w+[^\\w\\n]+)*?{book}\\b", accented_words, word_line},
+  };
+  for (const auto& row : kRows) {
+    KavroHandle* built = nullptr;
+    ASSERT_EQ(build_heading(row.heading, &built), "") << row.heading;
+    const std::string text =
+        wire_string("Mark\nsee 1:1\n" + run_of("", row.words, row.size) + "\nJohn\nsee 3:16\n");
+    std::vector<std::string> found;
+    for (const HugeMatch& m : read_matches(
+             boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0)))
+      found.push_back(m.osis);
+    EXPECT_EQ(found, (std::vector<std::string>{"Mark.1.1", "John.3.16"}))
+        << row.heading << " over " << row.size << " bytes";
+    boltffi_release_class_kavro_ffi_kavro(built);
+  }
+
+  KavroHandle* runaway = nullptr;
+  ASSERT_EQ(build_heading("\\b(a+)+$|{book}", &runaway), "");
+  const std::string lines = run_of("", "aaaaaaaaaaaaaaab \xC3\xA9\n", 5000 * 20);
+  const std::string text = wire_string("John\nsee 3:16\n" + lines + "Mark\nsee 1:1\n");
+  const std::string budget = std::to_string(100'000'000 + 64 * (text.size() - 4));
+  boltffi_clear_last_error();
+  const FfiBuf buf = boltffi_method_class_kavro_ffi_kavro_search(runaway, bytes(text), text.size(), 0);
+  EXPECT_EQ(buf.len, 0u);
+  boltffi_free_buf(buf);
+  const std::string message = take_message();
+  const std::string prefix = "heading pattern: step budget of " + budget + " steps spent at byte ";
+  ASSERT_EQ(message.substr(0, prefix.size()), prefix) << message;
+  const std::size_t byte = std::stoul(message.substr(prefix.size()));
+  EXPECT_GE(byte, 14u) << message;  // within the lines of a's
+  EXPECT_LT(byte, 14u + lines.size()) << message;
+
+  boltffi_clear_last_error();
+  FfiBuf out{nullptr, 0, 0, 7};
+  EXPECT_EQ(take(boltffi_method_class_kavro_ffi_kavro_search_with(runaway, bytes(text), text.size(),
+                                                                 0, query_, &out)),
+            "");
+  EXPECT_EQ(out.align, 7u);  // not written
+  EXPECT_EQ(take_message(), message);
+  boltffi_release_class_kavro_ffi_kavro(runaway);
 }
 
 TEST_F(Hostile, TextPastTwoGibibytesGivesExactOffsets) {

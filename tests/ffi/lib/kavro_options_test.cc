@@ -14,7 +14,8 @@ namespace {
 // "name text@start-end" for each hit of a search in bytes.
 std::vector<std::string> hits(const Kavro& k, std::string_view text) {
   std::vector<std::string> out;
-  for (const Match& m : k.search(text, OffsetUnit::Bytes)) {
+  const auto found = k.search(text, OffsetUnit::Bytes);
+  for (const Match& m : found.value()) {
     out.push_back(m.passage.name + " " + m.passage.text + "@" + std::to_string(m.start) + "-" +
                   std::to_string(m.end));
   }

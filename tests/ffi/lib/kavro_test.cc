@@ -91,13 +91,14 @@ TEST(Kavro, SearchConvertsOffsetsLinesAndColumns) {
   };
   for (const auto& r : rows) {
     std::vector<std::uint32_t> got;
-    for (const Match& m : defaults().search(text, r.unit)) {
+    const auto found = defaults().search(text, r.unit);
+    for (const Match& m : found.value()) {
       got.insert(got.end(), {m.start, m.end, m.line, m.column});
     }
     EXPECT_EQ(got, r.want) << static_cast<int>(r.unit);
   }
-  EXPECT_TRUE(defaults().search("", OffsetUnit::Bytes).empty());
-  const auto first = defaults().search("John 3:16", OffsetUnit::Chars);
+  EXPECT_TRUE(defaults().search("", OffsetUnit::Bytes).value().empty());
+  const auto first = defaults().search("John 3:16", OffsetUnit::Chars).value();
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].start, 0u);
   EXPECT_EQ(first[0].line, 1u);
@@ -111,12 +112,12 @@ TEST(Kavro, SearchDropsHitsItCannotWriteInItsBookStyle) {
   FormatOptions osis = FormatOptions::defaults();
   osis.book = BookStyle::Osis;
   const Kavro k(two_books().matcher(), osis);
-  const auto found = k.search("Alpha 1:1 Beta 2:3", OffsetUnit::Bytes);
+  const auto found = k.search("Alpha 1:1 Beta 2:3", OffsetUnit::Bytes).value();
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].passage.text, "Bet 2:3");
   EXPECT_EQ(found[0].start, 10u);
   EXPECT_EQ(found[0].column, 11u);
-  EXPECT_EQ(two_books().search("Alpha 1:1 Beta 2:3", OffsetUnit::Bytes).size(), 2u);
+  EXPECT_EQ(two_books().search("Alpha 1:1 Beta 2:3", OffsetUnit::Bytes).value().size(), 2u);
 }
 
 TEST(Kavro, QueryFailuresComeInListOrder) {
@@ -147,7 +148,7 @@ TEST(Kavro, SearchWithAQuery) {
     std::vector<int> books;
     const auto found = defaults().search_with(text, OffsetUnit::Bytes, query);
     EXPECT_TRUE(found.ok());
-    for (const Match& m : found.value()) books.push_back(m.passage.book);
+    for (const Match& m : found.value().value()) books.push_back(m.passage.book);
     return books;
   };
   const KavroQuery q = KavroQuery::create();
@@ -163,10 +164,10 @@ TEST(Kavro, SearchWithKeepsTheObjectsContext) {
   const Kavro fixed(BibleMatcher::defaults().with_context(BookContext::book(43)),
                     FormatOptions::defaults());
   const std::string text = "Rom 8:1 and then 3:16";
-  const auto plain = fixed.search(text, OffsetUnit::Bytes);
+  const auto plain = fixed.search(text, OffsetUnit::Bytes).value();
   const auto with = fixed.search_with(text, OffsetUnit::Bytes, KavroQuery::create());
   ASSERT_TRUE(with.ok());
-  EXPECT_EQ(with.value(), plain);
+  EXPECT_EQ(with.value().value(), plain);
   ASSERT_EQ(plain.size(), 2u);
   EXPECT_EQ(plain[1].passage.text, "John 3:16");
 }

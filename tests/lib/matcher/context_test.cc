@@ -116,8 +116,9 @@ TEST(BookContext, HeadingTemplatesThatDoNotCompile) {
 // A heading pattern built to backtrack for ages runs on RE2 in linear time
 // and finds every heading, with \b too where the text's word characters
 // are all ASCII. Over a text with a word character beyond ASCII a pattern
-// with \b runs on PCRE2: the engine's limits end the scan at the runaway
-// line, at the cost of about a hundred scans with a plain heading pattern.
+// with \b runs on PCRE2: the runaway line spends the scan's budget, and the
+// search fails there, naming the budget and the line's start, instead of
+// giving the references before it and the later ones the wrong book.
 TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
   const BibleMatcher plain = with_headings("^# {book}");
   const std::string text =
@@ -126,20 +127,24 @@ TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
     const char* heading_template;
     const char* tail;  // after the text
     double cost;       // at most, in plain searches
-    const char* want;
+    const char* want;  // the references, or the failure
   } kRows[] = {
       {"^(a+)+$|^# {book}", "", 10.0, "John 3:16 @11..15 L2 | Mark 1:1 @200029..200032 L5"},
       {"\\b(a+)+$|^# {book}", "", 10.0, "John 3:16 @11..15 L2 | Mark 1:1 @200029..200032 L5"},
-      // The scan ended before # Mark: 1:1 keeps John.
-      {"\\b(a+)+$|^# {book}", "\xC3\x89tude", 1000.0,
-       "John 3:16 @11..15 L2 | John 1:1 @200029..200032 L5"},
+      {"\\b(a+)+$|^# {book}", "\xC3\x89tude", 2000.0,
+       "heading pattern: step budget of 112802496 steps spent at byte 16"},
   };
   for (const auto& r : kRows) {
     const BibleMatcher m = with_headings(r.heading_template);
     const std::string searched = text + r.tail;
     std::string got;
     EXPECT_TRUE(test_support::costs_at_most(
-        r.cost, [&] { (void)plain.search(searched); }, [&] { got = search(m, searched); }))
+        r.cost, [&] { (void)plain.search(searched); },
+        [&] {
+          const auto found = m.search_checked(searched);
+          got = found.ok() ? testing_dump::hits(*found, m.data().books)
+                           : heading_limit_message(found.error());
+        }))
         << r.heading_template;
     EXPECT_EQ(got, r.want) << r.heading_template;
   }

@@ -279,7 +279,7 @@ TEST(HeadingEngines, RandomTemplatesGiveTheSameRegionsOnBoth) {
       const bool linear = !boundary || !has_non_ascii_word_char(text);
       ASSERT_EQ(heading.linear_on(text), linear) << heading_template << " on " << text;
       on_pcre2 += linear ? 0 : 1;
-      ASSERT_EQ(dump(now->regions(data(), text)), dump(reference.regions(data(), text)))
+      ASSERT_EQ(dump(now->regions(data(), text).value()), dump(reference.regions(data(), text).value()))
           << heading_template << " on " << ::testing::PrintToString(text);
       ASSERT_EQ(dump_matches(heading, text), dump_matches(**pcre2, text))
           << heading_template << " on " << ::testing::PrintToString(text);
@@ -289,6 +289,70 @@ TEST(HeadingEngines, RandomTemplatesGiveTheSameRegionsOnBoth) {
   // share of them to PCRE2.
   EXPECT_GT(compiled, 1400);
   EXPECT_GT(on_pcre2, 5000);
+}
+
+// Templates that repeat \w or another class many times, with every default
+// book name: each compiles where PCRE2 compiles it as written (PCRE2 holds
+// \w as one item, where a class spelled out as ranges would outgrow its
+// code size), and finds what PCRE2's interpreter finds on texts with
+// accented and Greek words. So does a template whose spelled-out classes
+// ([:print:] beside another member) outgrow it, which the interpreter runs
+// as written. A template too large for PCRE2 itself is refused, naming the
+// code units it would need and the limit.
+std::string run_of(std::string_view unit, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += unit;
+  return out;
+}
+
+TEST(HeadingEngines, RepeatedClassesBuildWithEveryDefaultName) {
+  const BibleData defaults{Books::defaults(), Genres::defaults(), BookChapterVerses::defaults()};
+  const std::string& alternation = defaults.books.regexes.alternation;
+  RegexOptions before;
+  before.multi_line = true;
+  before.jit = false;
+  const std::string texts[] = {
+      "\xC3\x89tude\nIn the caf\xC3\xA9 John\nsee 3:16\nna\xC3\xAFve words of Mark 2\nsee 1:1\n"
+      "\xC3\x89tude \xC3\x9C" "ber Luke\nsee 1:2",
+      "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 Romans\nsee 8:28\nR\xC3\xB4le Acts 2\n2:1",
+      "** Genesis \xC3\xA9lan **\n1:1\nThe Book of Psalms\nsee 23:1\n" + run_of("\xC3\xA9", 40) +
+          "Jude\n1:3",
+  };
+  for (const char* heading_template :
+       {"^(?:\\w+ ){0,20}{book}\\b", "^\\W*(?:\\w+\\W+){0,8}{book}\\b",
+        "^(?:\\p{Lu}\\w* ){0,10}{book}\\b", "\\b(?:\\w){40}{book}",
+        "^(?:[[:print:]\\s]){0,40}\\b{book}\\b"}) {
+    const auto pcre2 =
+        Regex::compile(BookContext::heading_pattern(alternation, heading_template), before);
+    ASSERT_TRUE(pcre2.ok()) << heading_template;
+    const auto now = BookContext::headings(alternation, heading_template);
+    ASSERT_TRUE(now.ok()) << heading_template << ": " << now.error().message;
+    const BookContext reference{BookContext::Headings{*pcre2}};
+    const Regex& heading = *std::get<BookContext::Headings>(now->value).pattern;
+    std::string all;  // every region found
+    for (const std::string& text : texts) {
+      ASSERT_FALSE(heading.linear_on(text));
+      const std::string want = dump(reference.regions(defaults, text).value());
+      all += want;
+      EXPECT_EQ(dump(now->regions(defaults, text).value()), want)
+          << heading_template << " on " << text;
+      EXPECT_EQ(dump_matches(heading, text), dump_matches(**pcre2, text))
+          << heading_template << " on " << text;
+    }
+    EXPECT_NE(all, "") << heading_template;
+  }
+  const auto too_large = BookContext::headings(alternation, "\\b(?:{book} ){0,12}");
+  ASSERT_FALSE(too_large.ok());
+  EXPECT_EQ(too_large.error().kind, RegexError::Kind::TooLargeToBacktrack);
+  const std::string& message = too_large.error().message;
+  const std::string prefix = "regular expression is too large: about ";
+  ASSERT_EQ(message.substr(0, prefix.size()), prefix);
+  // Thirteen copies of the name group (the first and twelve made by the
+  // repetition), each some 6,500 code units.
+  const std::size_t needed = std::stoul(message.substr(prefix.size()));
+  EXPECT_GT(needed, 12 * 6'000u) << message;
+  EXPECT_LT(needed, 14 * 7'000u) << message;
+  EXPECT_NE(message.find("at most 65536"), std::string::npos) << message;
 }
 
 }  // namespace

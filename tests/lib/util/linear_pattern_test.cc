@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/cased_chars.h"
+#include "util/char_classes.h"
 #include "util/char_set.h"
 #include "util/regex.h"
 #include "util/unicode.h"
@@ -225,6 +226,31 @@ TEST(LinearPattern, WordBoundariesRunOnPcre2) {
   EXPECT_EQ((*greek)->find_all("\xCE\xB2\xCE\xB1 \xCE\xB1"), (std::vector<Span>{{5, 7}}));
   // With \b, what RE2 lacks is refused all the same.
   EXPECT_FALSE(Regex::compile("\\b(?>a)", options(true)).ok());
+}
+
+// PCRE2's copy is the pattern as written, but for the classes with
+// [:graph:] or [:print:], which its JIT reads otherwise than its
+// interpreter: those are spelled out where they stand, the rest stays.
+TEST(LinearPattern, Pcre2CopySpellsOutOnlyTheClassesTheJitGetsWrong) {
+  const std::string print_or_space =
+      (char_classes::posix("print").value() | char_classes::space()).to_class();
+  const std::string graph = char_classes::posix("graph")->to_class();
+  const struct {
+    std::string pattern;
+    std::string backtracking;
+  } kRows[] = {
+      {"^(?:\\w+ ){0,20}x\\b[^\\d\\s]\\p{Lu}[[:alpha:]_]", ""},
+      {"a[[:print:]\\s]{2}b", "a" + print_or_space + "{2}b"},
+      {"(?i)[[:graph:]]\\b(?-i)[[:graph:]]",
+       "(?i)(?-i:" + graph + ")\\b(?-i)" + graph},
+      {"\\Q[[:print:]]\\E(?#[[:graph:]])[\\]]", ""},
+  };
+  for (const auto& r : kRows) {
+    const auto rewritten = to_linear_pattern(r.pattern);
+    ASSERT_TRUE(rewritten.ok()) << r.pattern;
+    EXPECT_EQ(rewritten->backtracking, r.backtracking.empty() ? r.pattern : r.backtracking)
+        << r.pattern;
+  }
 }
 
 // Characters with a case, outside a class, under (?i): RE2 folds them with

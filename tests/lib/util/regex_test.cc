@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "util/unicode.h"
 
 namespace kavro {
 namespace {
@@ -17,6 +23,14 @@ std::shared_ptr<const Regex> compile(const std::string& pattern, RegexOptions op
 }
 
 using Spans = std::vector<Span>;
+
+// The steps a budgeted scan charged, or the limit that stopped it.
+std::string dump(const Result<std::uint64_t, ScanLimit>& scanned) {
+  if (scanned.ok()) return std::to_string(*scanned) + " steps";
+  const ScanLimit& l = scanned.error();
+  return "limit " + std::to_string(static_cast<int>(l.kind)) + " of " + std::to_string(l.limit) +
+         " at byte " + std::to_string(l.byte);
+}
 
 TEST(Regex, FindAllFollowsTheIterationRule) {
   RegexOptions multi;
@@ -201,74 +215,182 @@ TEST(Regex, LimitEndsTheScanAsIfNoFurtherMatchExisted) {
   EXPECT_EQ(re->find_all(text), (Spans{{0, 1}}));
 }
 
-// A budgeted scan finds what an unbudgeted one finds until the budget
-// cannot pay the next attempt, and nothing after. Every attempt (every
-// position: the start-up optimisations are off) is charged the first
-// limit; one that needs more runs again under larger limits, and is not
-// lost, and the attempts after it are charged the first limit again. The
+// A budgeted scan finds what an unbudgeted one finds until a limit stops
+// it, and then says which limit and at which attempt: never a silent end.
+// Every attempt (every position: the start-up optimisations are off) is
+// charged the first limit; one that needs more runs again under limits
+// four times larger, each charged in full, the last one clamped to the
+// pattern's match limit or to what the budget has left; the attempts after
+// it are charged the first limit again, whether it matched or not. The
 // same holds for the interpreter. Error offsets ignore the callout put in
 // front of the pattern.
 TEST(Regex, StepBudgetChargesEachAttemptItsOwnLimit) {
   constexpr std::uint64_t kFirst = Regex::kFirstAttemptLimit;
-  // Attempts of (a|a){1,12}b at each a need far more than the first limit.
-  const std::string heavy = "(?:(a|a){1,12}b|x)";
-  const std::string as(12, 'a');
-  const struct {
-    std::string pattern;
-    std::string text;
-    std::uint64_t budget;
-    Spans want;
-  } kRows[] = {
-      {"x", "x x x", 1'000'000, {{0, 1}, {2, 3}, {4, 5}}},
-      // Attempts at 0 to 3, then none: the one at 4 cannot be paid.
-      {"x", "x x x", 4 * kFirst, {{0, 1}, {2, 3}}},
-      {"x", "x x x", 5 * kFirst, {{0, 1}, {2, 3}, {4, 5}}},
-      {"x", "x x x", 0, {}},
-      {heavy, as + "x " + as + "x", 100'000'000, {{12, 13}, {26, 27}}},
-      {heavy, as + "x " + as + "x", 0, {}},
-      {"(?m)^# (?<book>\\w+)", "# a\nb\n# c", 1'000, {{0, 3}, {6, 9}}},
+  constexpr std::uint64_t kHuge = 100'000'000;
+  using Kind = ScanLimit::Kind;
+  using Steps = Result<std::uint64_t, ScanLimit>;
+  struct Scan {
+    Spans found;
+    Steps result = std::uint64_t{0};
   };
   for (const bool jit : {true, false}) {
-    RegexOptions budgeted;
-    budgeted.budgeted = true;
-    budgeted.match_limit = 1'000'000;
-    budgeted.jit = jit;
     const auto scan = [&](const std::string& pattern, const std::string& text,
-                          std::uint64_t budget, Spans* got) {
-      return compile(pattern, budgeted)
-          ->for_each_captures(text, Utf8::Check, budget, [&](const Captures& c) {
-            if (got) got->push_back(*c.group(0));
-            return true;
-          });
+                          std::uint64_t budget, std::uint32_t match_limit = 0) {
+      RegexOptions budgeted;
+      budgeted.budgeted = true;
+      budgeted.match_limit = match_limit;
+      budgeted.jit = jit;
+      Scan out;
+      out.result = compile(pattern, budgeted)
+                       ->for_each_captures(text, Utf8::Check, budget, [&](const Captures& c) {
+                         out.found.push_back(*c.group(0));
+                         return true;
+                       });
+      return out;
     };
-    for (const auto& r : kRows) {
-      Spans got;
-      scan(r.pattern, r.text, r.budget, &got);
-      EXPECT_EQ(got, r.want) << r.pattern << " " << r.budget << " jit " << jit;
+    // Cheap attempts: six of them (five positions and the end), and the
+    // budget stops the scan at the first attempt it cannot pay.
+    {
+      const Scan whole = scan("x", "x x x", kHuge);
+      EXPECT_EQ(whole.found, (Spans{{0, 1}, {2, 3}, {4, 5}})) << jit;
+      EXPECT_EQ(dump(whole.result), dump(6 * kFirst)) << jit;
+      const Scan cut = scan("x", "x x x", 4 * kFirst);
+      EXPECT_EQ(cut.found, (Spans{{0, 1}, {2, 3}})) << jit;
+      EXPECT_EQ(dump(cut.result), dump(ScanLimit{Kind::Budget, 4 * kFirst, 4}))
+          << jit;
+      EXPECT_EQ(dump(scan("x", "x", 0).result), dump(ScanLimit{Kind::Budget, 0, 0}))
+          << jit;
     }
-    // Each cheap attempt after a heavy one costs the first limit, whether a
-    // match came between them or not.
-    const std::uint64_t alone = scan(heavy, as + "!x", 100'000'000, nullptr);
-    EXPECT_GT(alone, 12 * kFirst) << "jit " << jit;
-    EXPECT_EQ(scan(heavy, as + "!" + std::string(100, ' ') + "x", 100'000'000, nullptr),
-              alone + 100 * kFirst)
-        << "jit " << jit;
-    // The scan spends exactly what it charges: the last two attempts (the
-    // x, then the end of the text) cost the first limit each.
-    const std::string text = as + "x " + as + "x";
-    const std::uint64_t whole = scan(heavy, text, 100'000'000, nullptr);
-    Spans got;
-    EXPECT_EQ(scan(heavy, text, whole - kFirst, &got), whole - kFirst);
-    EXPECT_EQ(got.size(), 2u) << "jit " << jit;
-    got.clear();
-    scan(heavy, text, whole - kFirst - 1, &got);
-    EXPECT_EQ(got.size(), 1u) << "jit " << jit;
+    // One heavy attempt at byte 0 (only there can ^ match; multi-line, so
+    // that the pattern is not anchored and every position is tried), which fails on
+    // the first text and matches (after its first alternative failed) on
+    // the second; 100 cheap attempts and the end after it.
+    const std::string heavy = "(?m)^(?:(a|a){1,12}c|(a|a){1,12}b)";
+    const std::string as(12, 'a');
+    const std::string spaces(100, ' ');
+    const struct {
+      const char* what;
+      std::string text;
+      Spans found;
+      std::uint64_t cheap;  // attempts after the heavy one
+    } kTexts[] = {
+        {"fails", as + "!" + spaces, {}, 13 + 100},
+        {"matches", as + "b" + spaces, {{0, 13}}, 100 + 1},
+    };
+    for (const auto& t : kTexts) {
+      // The steps the heavy attempt needs: the least match limit under
+      // which it ends.
+      std::uint32_t low = 1, high = 1'000'000;
+      while (low < high) {
+        const std::uint32_t mid = low + (high - low) / 2;
+        if (scan(heavy, t.text, kHuge, mid).result.ok()) {
+          high = mid;
+        } else {
+          low = mid + 1;
+        }
+      }
+      const std::uint32_t need = low;
+      ASSERT_GT(need, 4 * kFirst) << t.what << " " << jit;
+      // What the runs of the heavy attempt cost under a match limit: each
+      // is charged its limit, the series clamped to the match limit.
+      const auto runs = [&](std::uint64_t match_limit) {
+        std::uint64_t sum = 0;
+        for (std::uint64_t limit = kFirst;; limit *= Regex::kAttemptLimitGrowth) {
+          sum += std::min(limit, match_limit);
+          if (std::min(limit, match_limit) >= need) return sum;
+        }
+      };
+      const std::uint64_t cheap = t.cheap * kFirst;
+      const struct {
+        std::uint32_t match_limit;
+        std::uint64_t budget;
+        Steps want;
+      } kRows[] = {
+          // No limit but the budget: the series runs to the first step
+          // that covers the attempt.
+          {0, kHuge, runs(UINT32_MAX) + cheap},
+          // A match limit between two steps of the series: the last run
+          // is clamped to it, and it is enough.
+          {need, kHuge, runs(need) + cheap},
+          // One step short: the attempt reaches the match limit.
+          {need - 1, kHuge, ScanLimit{Kind::Attempt, need - 1, 0}},
+          // A budget that pays the runs before the last one and then the
+          // steps the attempt needs: the last run gets what is left, and
+          // the next attempt finds the budget spent.
+          {0, runs(need), ScanLimit{Kind::Budget, runs(need), t.found.empty() ? 1u : 13u}},
+          // One step less: the heavy attempt itself is lost.
+          {0, runs(need) - 1, ScanLimit{Kind::Budget, runs(need) - 1, 0}},
+      };
+      for (const auto& r : kRows) {
+        const Scan got = scan(heavy, t.text, r.budget, r.match_limit);
+        EXPECT_EQ(dump(got.result), dump(r.want))
+            << t.what << " limit " << r.match_limit << " budget " << r.budget << " jit " << jit;
+        if (got.result.ok()) {
+          EXPECT_EQ(got.found, t.found) << t.what << " jit " << jit;
+        }
+      }
+    }
   }
   RegexOptions budgeted;
   budgeted.budgeted = true;
   const auto error = Regex::compile("ab(", budgeted);
   ASSERT_FALSE(error.ok());
   EXPECT_EQ(error.error().offset, Regex::compile("ab(").error().offset);
+}
+
+// The engine a pattern with \b runs on is chosen by the text: RE2 exactly
+// where the text holds no character beyond ASCII that PCRE2's \w matches.
+// Checked at every code point beyond ASCII (the last of each range, and
+// those past U+FFFF, which the choice reads by another table) against
+// PCRE2 itself, between ASCII characters that are no word characters.
+TEST(Regex, EngineChoiceFollowsTheWordClassAtEveryCodePoint) {
+  RegexOptions linear;
+  linear.linear = true;
+  const auto boundary = compile("\\b", linear);
+  const auto word = compile("\\w");
+  std::string wrong;
+  std::size_t wrong_count = 0;
+  for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string text = "-- ";
+    unicode::append_utf8(text, cp);
+    text += " --";
+    if (boundary->linear_on(text) != word->find(text, Utf8::Trusted).has_value()) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, " U+%04X", static_cast<unsigned>(cp));
+    if (++wrong_count <= 8) wrong += name;
+  }
+  EXPECT_EQ(wrong_count, 0u) << "the first:" << wrong;
+}
+
+// The backtracking of one budgeted attempt may take kBacktrackMemory: a
+// template that backtracks word by word passes a line of a megabyte, and
+// one four times larger than that memory's worth reports the limit at the
+// attempt's start instead of ending the scan as if nothing followed.
+TEST(Regex, BacktrackingMemoryIsBoundedAndReported) {
+  RegexOptions budgeted;
+  budgeted.budgeted = true;
+  budgeted.multi_line = true;
+  const auto re = compile("^(?:\\w+[^\\w\\n]+)*?x", budgeted);
+  // The matches found over x, a line of `line` bytes, and x; and the scan.
+  const auto scan = [&](std::size_t line) {
+    std::string text = "x\n";
+    while (text.size() < line) text += "caf\xC3\xA9 ";
+    text += "\nx";
+    std::size_t found = 0;
+    const auto scanned =
+        re->for_each_captures(text, Utf8::Trusted, UINT64_MAX, [&](const Captures&) {
+          ++found;
+          return true;
+        });
+    return std::make_pair(found, scanned);
+  };
+  const auto [short_found, short_scan] = scan(std::size_t{1} << 20);
+  EXPECT_EQ(short_found, 2u);
+  EXPECT_TRUE(short_scan.ok()) << dump(short_scan);
+  const auto [long_found, long_scan] = scan(Regex::kBacktrackMemory / 4);
+  EXPECT_EQ(long_found, 1u);
+  EXPECT_EQ(dump(long_scan), dump(ScanLimit{ScanLimit::Kind::Memory, Regex::kBacktrackMemory, 2}));
 }
 
 TEST(Regex, WordBoundaryPieces) {
