@@ -88,9 +88,9 @@ struct BookContext {
   // or the limit that stopped the heading scan.
   // `named_spans` are the (start, end) pairs of the references found by
   // name, ascending; `candidate_starts` the starts of the book names that
-  // end a reference (bible_matcher.cc), ascending. A bare
-  // reference starts outside every named one and every bare one taken
-  // before it, and ends at or before the next of those candidates.
+  // end a reference (bible_matcher.cc), ascending. A bare reference starts
+  // outside every named one and every bare one taken before it, and ends at
+  // or before the next of those names.
   Result<std::vector<FoundPassage>, ScanLimit> find_bare(
       const BibleData& data, std::string_view text,
       std::span<const std::pair<std::size_t, std::size_t>> named_spans,
