@@ -75,9 +75,9 @@ class Books {
   // once, so a scan is linear.
   class NameMatches {
    public:
-    // The next name match; with `all` false, the next one that may give a
-    // reference (a candidate that is not glued), passing over the others.
-    std::optional<NameMatch> next(bool all = true) {
+    // The next name match, passing over those that start before `all_from`
+    // and cannot give a reference (a glued one, or one no number follows).
+    std::optional<NameMatch> next(std::size_t all_from = 0) {
       while (scanner_ != nullptr) {
         const std::optional<Span> m = scanner_->find_candidate(text_, pos_);
         if (!m) break;
@@ -96,7 +96,7 @@ class Books {
           out.candidate = starts_reference(text_, m->end);
         }
         pos_ = out.glued ? inside(*m) : m->end;
-        if (all || out.may_give_reference()) return out;
+        if (out.start >= all_from || out.may_give_reference()) return out;
       }
       scanner_ = nullptr;  // nothing more: later calls need not scan again
       return std::nullopt;

@@ -80,7 +80,8 @@ BibleMatcher BibleMatcher::with_context(BookContext context) const& {
 
 std::vector<BibleMatch> BibleMatcher::search(std::string_view text, Utf8 utf8) const {
   auto found = search_checked(text, utf8);
-  return found.ok() ? *std::move(found) : std::vector<BibleMatch>();
+  if (!found.ok()) return {};
+  return std::move(found).value();
 }
 
 Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::string_view text,
@@ -109,15 +110,23 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
     }
     pending.reset();
   };
+  // Most names in prose are words ("is", "Joy"), and the scan passes over
+  // them while no reference waits to be ended and no bare one can. A bare
+  // reference has a ':' before the first name that can end it, so with a
+  // context only the names from the first ':' after the last end are read.
+  // The first ':' at or after the last end: every name from there is read.
+  std::size_t colon = context_ ? s.find(':') : std::string_view::npos;
   std::size_t previous_end = 0;  // of the name match before, 0 for none (names are not empty)
-  // Most names in prose are words ("is", "Joy"): while no reference waits
-  // to be ended, and no bare one may, the scan passes over them.
-  while (const std::optional<Books::NameMatch> m = names.next(pending || context_)) {
+  while (const std::optional<Books::NameMatch> m = names.next(pending ? 0 : colon)) {
     const bool own_number = !m->may_give_reference() && is_own_number(s, *m, previous_end);
     previous_end = m->end;
     if (own_number) continue;
     read_pending(m->start);
-    if (context_) ends.push_back(m->start);
+    if (context_) {
+      ends.push_back(m->start);
+      // Each byte is looked at once: the search moves only past a colon.
+      if (colon != std::string_view::npos && colon < m->start) colon = s.find(':', m->start);
+    }
     if (m->may_give_reference()) pending = m;
   }
   read_pending(std::nullopt);

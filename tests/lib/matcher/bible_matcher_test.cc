@@ -208,9 +208,10 @@ TEST(BibleMatcher, BadInputEndsCleanly) {
   // endless token: linear work, no crash. In "lvi, lvi, ..." each "lv" is a
   // name that is itself a numeral, which ends no reference; numbered names
   // glued to words, or with no number after them, end lists; footnote
-  // numbers glued to names are scanned inside.
+  // numbers glued to names are scanned inside; names with no ':' after
+  // them need no look for a bare reference.
   for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-", "lvi, ",
-                                "1 Coly, 2 John; ", "1 Ps 23:1 ", "3:1 said, "}) {
+                                "1 Coly, 2 John; ", "1 Ps 23:1 ", "3:1 said, ", "Gen 1 "}) {
     const auto text_of = [&](std::size_t size) { return test_support::run_of("", unit, size); };
     const auto search = [&](const std::string& text) {
       const std::vector<BibleMatch> hits = m.search(text);
