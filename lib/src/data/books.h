@@ -103,7 +103,7 @@ class Books {
     }
 
    private:
-    friend struct Books;
+    friend class Books;
     // Where the scan goes on after a glued match: at its second character,
     // unless it is one word of ASCII letters, digits and underscores ("Jo"
     // of "Joy"), where no name can start, since a name starts at a word
