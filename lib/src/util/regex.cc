@@ -28,6 +28,8 @@ struct Regex::Engine {
   // for a budgeted pattern the largest PCRE2 takes (the budget decides).
   std::uint32_t match_limit = 0;
   bool budgeted = false;
+  // Whether the JIT compiled the code (else the interpreter runs it).
+  bool jitted = false;
   // RE2, for a pattern compiled with `linear` (no PCRE2 objects then).
   std::unique_ptr<const re2::RE2> re2;
 
@@ -183,13 +185,17 @@ struct Regex::Budget {
   }
 
   // The scan's match context: the pattern's limits, the callout, and
-  // kBacktrackMemory for the JIT's stack and the interpreter's heap.
-  void start(const pcre2_match_context* limits, std::uint32_t first_limit) {
+  // kBacktrackMemory for the JIT's stack (code the JIT compiled only) and
+  // the interpreter's heap.
+  void start(const pcre2_match_context* limits, std::uint32_t first_limit, bool jitted) {
     context = limits ? pcre2_match_context_copy(const_cast<pcre2_match_context*>(limits))
                      : pcre2_match_context_create(nullptr);
-    jit_stack = pcre2_jit_stack_create(32 << 10, kBacktrackMemory, nullptr);
-    if (!context || !jit_stack) throw std::bad_alloc();
-    pcre2_jit_stack_assign(context, nullptr, jit_stack);
+    if (!context) throw std::bad_alloc();
+    if (jitted) {
+      jit_stack = pcre2_jit_stack_create(32 << 10, kBacktrackMemory, nullptr);
+      if (!jit_stack) throw std::bad_alloc();
+      pcre2_jit_stack_assign(context, nullptr, jit_stack);
+    }
     pcre2_set_heap_limit(context, static_cast<std::uint32_t>(kBacktrackMemory >> 10));
     pcre2_set_callout(context, on_attempt, this);
     set_limit(first_limit);
@@ -313,7 +319,7 @@ std::optional<RegexError> Regex::compile_pcre2(std::string_view pattern,
   }
   // JIT is an optimisation only: where it is unavailable (or the pattern is
   // beyond it) the interpreter runs the same pattern.
-  if (options.jit) pcre2_jit_compile(engine.code, PCRE2_JIT_COMPLETE);
+  engine.jitted = options.jit && pcre2_jit_compile(engine.code, PCRE2_JIT_COMPLETE) == 0;
 
   if (options.match_limit != 0 || options.depth_limit != 0) {
     engine.match_context = pcre2_match_context_create(nullptr);
@@ -483,7 +489,7 @@ std::optional<ScanLimit> Regex::scan(std::string_view text, Utf8 utf8, Budget* b
   const pcre2_match_context* limits = engine_->match_context;
   const std::uint32_t first_limit = std::min(kFirstAttemptLimit, engine_->match_limit);
   if (budget) {
-    budget->start(engine_->match_context, first_limit);
+    budget->start(engine_->match_context, first_limit, engine_->jitted);
     limits = budget->context;
   }
   std::optional<ScanLimit> stopped;
