@@ -131,6 +131,18 @@ class Books {
   // tried. Text that is not valid UTF-8 gives none.
   std::optional<std::pair<BookId, std::string_view>> split_reference(std::string_view text) const;
 
+  std::map<std::string, BookId> id_by_name;
+  std::map<BookId, std::string> name_by_id;
+  std::map<BookId, std::string> abbrev_by_id;
+  std::map<BookId, std::string> osis_by_id;
+  std::map<std::string, BookId> id_by_osis;
+  std::set<std::string> ambiguous;
+  BookRegexes regexes;
+  // The book of each search name, in id_by_name's order: the name positions
+  // of regexes.scanner, which search uses to look names up.
+  std::vector<BookId> id_by_name_position;
+
+ private:
   // Whether a reference may start at `pos`, right after a name: after white
   // space, a digit or a Roman numeral letter (D and M are left out on
   // purpose).
@@ -146,17 +158,6 @@ class Books {
     return false;
   }
   static bool starts_reference_slow(std::string_view text, std::size_t pos);
-
-  std::map<std::string, BookId> id_by_name;
-  std::map<BookId, std::string> name_by_id;
-  std::map<BookId, std::string> abbrev_by_id;
-  std::map<BookId, std::string> osis_by_id;
-  std::map<std::string, BookId> id_by_osis;
-  std::set<std::string> ambiguous;
-  BookRegexes regexes;
-  // The book of each search name, in id_by_name's order: the name positions
-  // of regexes.scanner, which search uses to look names up.
-  std::vector<BookId> id_by_name_position;
 };
 
 }  // namespace kavro
