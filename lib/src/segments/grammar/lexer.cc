@@ -29,10 +29,7 @@ bool is_pronoun_i(std::string_view word, std::string_view after, std::string_vie
   for (std::string_view part : {after, beyond}) {
     for (std::size_t pos = 0; pos < part.size();) {
       const unicode::Decoded d = unicode::decode(part, pos);
-      if (!unicode::is_white_space(d.cp)) {
-        const bool lower = d.cp < 0x80 ? d.cp >= 'a' && d.cp <= 'z' : unicode::is_lowercase(d.cp);
-        return space && lower;
-      }
+      if (!unicode::is_white_space(d.cp)) return space && unicode::is_lowercase(d.cp);
       if (d.cp == U'\n' && ++line_feeds >= 2) return false;
       space = true;
       pos += d.len;
