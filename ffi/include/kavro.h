@@ -455,11 +455,13 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  * A numeral glued to the book name is read only when the name ends with a
  * full stop ("Ps.xxiii"); "Psalmsxxiii" is a word. A bare numeral, ',' and
  * a number in digits are a chapter and a verse ("John iii, 15"). A lone
- * capital I followed by white space and a lower-case letter is the English
- * pronoun, not a numeral, wherever numbers are read: "Luke 2, I came" is
- * Luke 2 and "John I read it" is no reference, while "John I, 5", "Ps. I.
- * 3", "Acts I" and "Matthew V" keep their numerals (a blank line before
- * the lower-case word ends the sentence: "Acts I" stays chapter 1).
+ * capital I followed by white space and a lower-case letter, or directly
+ * by an apostrophe (' or U+2019) and a letter, is the English pronoun, not
+ * a numeral, wherever numbers are read: "Luke 2, I came" and "Luke 2, I'm
+ * sure" are Luke 2 and "John I read it" is no reference, while "John I,
+ * 5", "Ps. I. 3", "Acts I", "John I'" and "Matthew V" keep their numerals
+ * (a blank line before the lower-case word ends the sentence: "Acts I"
+ * stays chapter 1).
  *   > parse "Acts ii" -> Acts 2
  *   > parse "John iii, 15" -> John 3:15
  *   > parse "Job v. 3" -> Job 5:3
@@ -468,6 +470,8 @@ KAVRO_API FfiBuf boltffi_init_class_kavro_ffi_kavro_with_config(const uint8_t* c
  *   > parse "Psalmsxxiii:1" -> nothing
  *   > parse "Ps iiii" -> nothing
  *   > parse "Luke 2, I came" -> Luke 2
+ *   > parse "Luke 2, I'm sure" -> Luke 2
+ *   > search "Mark 4, I\u{2019}d say, and John I'" -> Mark 4 | John 1
  *   > parse "John I read it" -> nothing
  *   > parse "John I, 5" -> John 1:5
  *   > search "Romans 8, I think, as Ps. I. 3 and Acts I\n\nsay" -> Romans 8 | Psalm 1:3 | Acts 1
@@ -501,13 +505,43 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* s
  *   > search "John 3:16-300 and John 3:1000" -> John 3:16 | John 3
  *   > search "John 3:16;\n4:1 and John 3:16;\n\n4:1" -> John 3:16; 4:1 | John 3:16
  *
+ * Book names in text. A single space between two characters of a name
+ * that are not white space, as the data write it ("1 John", "Song of
+ * Solomon"), reads one word space of any kind in the text: a space
+ * separator (general category Zs: U+0020, the no-break spaces U+00A0 and
+ * U+202F, the thin space U+2009 and the rest), or one line break (LF or
+ * CR LF) with any spaces and tabs beside it, where the text was wrapped. A
+ * tab alone, two or more spaces (the columns of a table) and a blank line
+ * (two paragraphs) are no space inside a name. What matches stands for the
+ * name as the data write it: the match is that book's, and it starts at
+ * the first byte of the name as written. parse and heading patterns read
+ * names in text the same way; find_book, the data, the patches and
+ * completion's book proposals take names as the data write them.
+ *   > search "1\u{A0}John 3:16 and Song of\u{A0}Solomon 2:1" -> 1 John 3:16 | Song of Solomon 2:1
+ *   > search "see 1\nJohn 3:16" in bytes -> 1 John 3:16 at 4-15, line 1, column 5
+ *   > search "1\u{9}John 3:16 and Day 1   John 1, and 1\n\nJohn 3:17" -> John 3:16 | John 1 | John 3:17
+ *   > parse "1\u{202F}Cor 13:4" -> 1 Corinthians 13:4
+ *
  * Where a reference ends. A reference in running text, named or bare,
  * ends where the next book name starts, even inside its numbers, whether a
  * number follows that name or not, and whether it gives a match or not: in
- * "Gen 1:1 John 3:16" the verse number 1 starts "1 John", in "John 3:1 Sam
- * 99" it starts "1 Sam" (1 Samuel has no chapter 99), and in "Gen 1:1; 2
- * Kingdoms 7:14" the 2 starts "2 Ki", so the list ends before it. Two
- * kinds of name are the reference's own number instead, and end nothing:
+ * "John 3:16 1 John 4:8" the 1 after the verse starts "1 John", and in
+ * "Gen 1:1; 2 Kingdoms 7:14" the 2 starts "2 Ki", so the list ends before
+ * it. Three kinds of name are the reference's own number instead:
+ *   - a name that starts with a number (digits, or a numeral word such as
+ *     I or III) does not start at a number that the reference before it
+ *     reads as its own chapter or verse and that directly follows its book
+ *     name or one of its ':' (white space of any kind between), or its '.'
+ *     (nothing between). The number stays the reference's, and the name is
+ *     read from its next word if that is a name: "Gen 1:1 John 3:16" is
+ *     Genesis 1:1 and John 3:16, "Gen 1 John 3:16" Genesis 1 and John 3:16,
+ *     "Rom 8:1 John Stott wrote" Romans 8:1 and "John 3:1 Sam 99" John
+ *     3:1; so a list written one reference a line reads as written. A full
+ *     stop and white space end a sentence ("John 3. 1 John 4:8" is John 3
+ *     and 1 John 4:8), and a number the reference does not read stays with
+ *     the name ("Is 1 John 3:16": "Is 1" is no reference, so this is 1 John
+ *     3:16). After ',', ';' or a dash, and after a verse number, a numbered
+ *     name starts where it stands;
  *   - a name that starts with a digit and runs straight into a letter of
  *     either case (no space or full stop between), where that digit
  *     directly follows, white space allowed, the reference's book name or
@@ -522,8 +556,11 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* s
  * A name that runs straight into a letter is a word and never a match,
  * and it hides no name that starts inside it: with a footnote number
  * before it, "1 Ps 23:1" is Psalm 23:1 ("1 P" is a name of 1 Peter).
- *   > search "Gen 1:1 John 3:16" -> Genesis 1 | 1 John 3:16
- *   > search "John 3:1 Sam 99" -> John 3
+ *   > search "Gen 1:1 John 3:16" -> Genesis 1:1 | John 3:16
+ *   > search "John 3:1 Sam 99" -> John 3:1
+ *   > search "Gen 1 John 3:16 and Rom 8:1 John Stott wrote" -> Genesis 1 | John 3:16 | Romans 8:1
+ *   > search "John 3. 1 John 4:8 and Is 1 John 3:16" -> John 3 | 1 John 4:8 | 1 John 3:16
+ *   > search "Gen 1:1\nJohn 3:16\n1 John 4:8 and John 3:16 1 John 4:8" -> Genesis 1:1 | John 3:16 | 1 John 4:8 | John 3:16 | 1 John 4:8
  *   > search "John 3:1 said that, Rom 8:2 since" -> John 3:1 | Romans 8:2
  *   > search "Gen 1:1 simply, 2 Cor 3:2 cover" -> Genesis 1:1 | 2 Corinthians 3:2
  *   > search "Rom 8:28; 1 Corinthian 13:4, and Gen 1:1; 2 Kingdoms 7:14" -> Romans 8:28 | Genesis 1:1
@@ -738,7 +775,8 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_remov
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_book(
     const KavroOptionsHandle* self, const uint8_t* book, size_t book_len) KAVRO_NOEXCEPT;
 /* A heading pattern: a regular expression in which every "{book}" stands
- * for any book name of the data (a case-insensitive group named book).
+ * for any book name of the data (a case-insensitive group named book),
+ * each read as search reads names in text (word spaces included).
  * Bare references take the book of the last heading above them, and are
  * not read above the first. The pattern is matched in multi-line mode (^
  * and $ at line feeds), in the syntax kavro.md lists under "Heading

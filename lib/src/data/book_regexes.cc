@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/name_scanner.h"
+#include "data/word_space.h"
 #include "util/regex.h"
 #include "util/unicode.h"
 
@@ -16,7 +17,12 @@ std::string escape_book_name(std::string_view name) {
   static constexpr std::string_view kMeta = "#$&()*+-.?[\\]^{|}~";
   std::string out;
   out.reserve(name.size());
-  for (const char c : name) {
+  for (std::size_t pos = 0; pos < name.size(); ++pos) {
+    const char c = name[pos];
+    if (is_word_space_in_name(name, pos)) {
+      out += kWordSpacePattern;
+      continue;
+    }
     if (kMeta.find(c) != std::string_view::npos) out.push_back('\\');
     out.push_back(c);
   }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/name_scanner.h"
+#include "data/word_space.h"
 #include "util/unicode.h"
 
 namespace kavro {
@@ -119,6 +120,20 @@ std::optional<BookId> Books::search(std::string_view name) const {
   return id_by_name_position[*at];
 }
 
+std::string Books::written_key(std::string_view written) {
+  return normalize_book_name(with_plain_word_spaces(written));
+}
+
+std::optional<BookId> Books::search_written(std::string_view written) const {
+  if (const std::optional<BookId> id = search(written)) return id;
+  // Only a name with white space other than a plain space can read otherwise.
+  const bool plain = std::all_of(written.begin(), written.end(), [](char c) {
+    return c != '\t' && c != '\n' && c != '\r' && static_cast<unsigned char>(c) < 0x80;
+  });
+  if (plain) return std::nullopt;
+  return search(with_plain_word_spaces(written));
+}
+
 namespace {
 template <class Map>
 const std::string* find_text(const Map& m, BookId id) {
@@ -167,7 +182,7 @@ std::optional<std::pair<BookId, std::string_view>> Books::split_reference(
   // the rest of the line is taken by hand, as `\.?(.*)` would take it.
   const std::optional<Span> name = regexes.scanner->find_reference_name(text, 0);
   if (!name) return std::nullopt;
-  const auto id = search(name->of(text));
+  const auto id = search_written(name->of(text));
   if (!id) return std::nullopt;
   std::size_t rest = name->end;
   if (rest < text.size() && text[rest] == '.') ++rest;

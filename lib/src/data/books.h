@@ -41,6 +41,14 @@ class Books {
   static std::string normalize_book_name(std::string_view name);
 
   std::optional<BookId> search(std::string_view name) const;
+  // The book of a name as the scans read it in text, where each space of a
+  // stored name may stand as another word space ("1\u00A0John", "1" and
+  // "John" on two lines): the name as written, else with its word spaces
+  // made plain (word_space.h).
+  std::optional<BookId> search_written(std::string_view written) const;
+  // The normalised name of a name read in text, its word spaces made plain:
+  // the form `ambiguous` holds.
+  static std::string written_key(std::string_view written);
   const std::string* get_name(BookId id) const;
   const std::string* get_abbrev(BookId id) const;
   const std::string* get_osis(BookId id) const;
@@ -100,6 +108,11 @@ class Books {
       }
       scanner_ = nullptr;  // nothing more: later calls need not scan again
       return std::nullopt;
+    }
+    // Goes on at `pos`, inside the last match, which is no name after all:
+    // the next match starts there or later.
+    void resume_at(std::size_t pos) {
+      if (scanner_ != nullptr) pos_ = pos;
     }
 
    private:

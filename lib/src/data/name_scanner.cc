@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/pattern_chars.h"
+#include "data/word_space.h"
 #include "util/unicode.h"
 
 #if defined(__SSE2__)
@@ -102,6 +103,17 @@ NameScanner::NameScanner(const std::vector<std::string>& names) : names_(names) 
   for (const std::string& name : names) {
     start.push_back(classes.size());
     for (std::size_t pos = 0; pos < name.size();) {
+      if (is_word_space_in_name(name, pos)) {
+        // A class of its own, which no character has: the walk reads a word
+        // space of the text for it.
+        if (word_space_ == 0) {
+          word_space_ = static_cast<std::uint32_t>(fold_of_class.size());
+          fold_of_class.push_back(kNone);
+        }
+        classes.push_back(word_space_);
+        ++pos;
+        continue;
+      }
       const unicode::Decoded d = unicode::decode(name, pos);
       pos += d.len;
       const char32_t folded = caseless.fold(d.cp);
@@ -119,6 +131,7 @@ NameScanner::NameScanner(const std::vector<std::string>& names) : names_(names) 
 
   std::vector<std::vector<char32_t>> members(fold_of_class.size());
   for (std::uint32_t cls = 1; cls < fold_of_class.size(); ++cls) {
+    if (cls == word_space_) continue;
     members[cls].push_back(fold_of_class[cls]);
     caseless.for_each_folding_to(fold_of_class[cls],
                                  [&](char32_t cp) { members[cls].push_back(cp); });
@@ -353,15 +366,62 @@ bool NameScanner::boundary_after(std::string_view text, std::size_t end, char32_
 template <bool Whole>
 std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos) const {
   const std::size_t n = text.size();
-  std::uint32_t node = 0;
+  // The alternation prefers the name of more characters: the deeper node.
+  // (Names of as many characters that both match end at the same byte.)
   std::size_t end = 0;
-  while (pos < n) {
-    std::size_t len;
-    char32_t cp;
-    node = child_of(node, class_at(text, pos, len, cp));
-    if (node == kNone) break;
+  std::size_t best_depth = 0;
+  const auto reached = [&](std::uint32_t node, std::size_t after, std::size_t depth,
+                           char32_t last) {
+    if (cells_[node].name != kNone && depth > best_depth &&
+        (!Whole || boundary_after(text, after, last))) {
+      end = after;
+      best_depth = depth;
+    }
+  };
+  // Where a name's word space and a white-space character of another name
+  // both match the text, the walk follows the word space and comes back
+  // for the other path (this never happens in a table whose names hold no
+  // white space but single spaces). Each node is reached by one path, so
+  // each is visited once.
+  struct Fork {
+    std::uint32_t node;
+    std::size_t pos;
+    std::size_t depth;
+    char32_t last;
+  };
+  std::vector<Fork> forks;
+  std::uint32_t node = 0;
+  std::size_t depth = 0;
+  while (true) {
+    std::uint32_t next = kNone;
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (pos < n) {
+      next = child_of(node, class_at(text, pos, len, cp));
+      if (word_space_ != 0 && may_start_word_space(static_cast<unsigned char>(text[pos]))) {
+        const std::uint32_t spaced = child_of(node, word_space_);
+        if (const std::size_t space = spaced == kNone ? 0 : word_space_at(text, pos)) {
+          if (next != kNone) forks.push_back({next, pos + len, depth + 1, cp});
+          next = spaced;
+          len = space;
+          cp = U' ';
+        }
+      }
+    }
+    if (next == kNone) {
+      if (forks.empty()) break;
+      const Fork fork = forks.back();
+      forks.pop_back();
+      node = fork.node;
+      pos = fork.pos;
+      depth = fork.depth;
+      reached(node, pos, depth, fork.last);
+      continue;
+    }
+    node = next;
     pos += len;
-    if (cells_[node].name != kNone && (!Whole || boundary_after(text, pos, cp))) end = pos;
+    ++depth;
+    reached(node, pos, depth, cp);
   }
   return end;
 }
@@ -432,9 +492,10 @@ template Span NameScanner::first_name<true>(std::string_view, std::size_t) const
 std::optional<std::size_t> NameScanner::index_of(std::string_view name) const {
   std::uint32_t node = 0;
   for (std::size_t pos = 0; pos < name.size();) {
-    std::size_t len;
+    std::size_t len = 1;
     char32_t cp;
-    node = child_of(node, class_at(name, pos, len, cp));
+    node = child_of(node, is_word_space_in_name(name, pos) ? word_space_
+                                                           : class_at(name, pos, len, cp));
     if (node == kNone) return std::nullopt;
     pos += len;
   }

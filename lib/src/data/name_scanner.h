@@ -20,6 +20,10 @@
 //   reference patterns can still fail after the name, at their boundary,
 //   and then the longest name that ends at a boundary wins).
 // - One full stop after the name belongs to a candidate and a whole name.
+// - A single space between two characters of a name that are not white
+//   space reads any word space of the text (word_space.h): one space
+//   separator, or a line break with the blanks beside it. The alternation
+//   writes it as kWordSpacePattern.
 // name_scanner_test.cc checks the scanner against the compiled patterns.
 //
 // The names are kept in a trie over character classes, laid out as a double
@@ -133,6 +137,9 @@ class NameScanner {
     return m.end != 0 ? std::optional<Span>(m) : std::nullopt;
   }
 
+  // The class of a name's word space (word_space.h), which no character
+  // has; 0 when no name has one.
+  std::uint32_t word_space_ = 0;
   // The word characters beyond ASCII, under the Unicode boundary only.
   const WordChars* words_ = nullptr;
   bool unicode_ = false;

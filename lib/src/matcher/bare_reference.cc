@@ -59,6 +59,40 @@ std::string bare_reference_pattern() {
   return std::string(regex_syntax::kAsciiWordBoundary) + "\\d{1,3}[ \\t]*:[ \\t]*\\d";
 }
 
+namespace {
+
+// The match whose colon is at `colon`, reading no digit before `floor`.
+std::optional<Span> match_at_colon(std::string_view text, std::size_t colon, std::size_t floor) {
+  const std::size_t n = text.size();
+  // After the colon: blanks, then a digit.
+  std::size_t after = colon + 1;
+  while (after < n && is_blank(text[after])) ++after;
+  const std::size_t last = digit_at(text, after);
+  if (last == 0) return std::nullopt;
+
+  // Before it: one to three digits, then blanks. The blanks are the whole
+  // run before the colon; the digits end where the run starts. Of the
+  // starts that leave one, two or three digits, the leftmost with a
+  // boundary wins; a fourth digit in front is no match from there, as
+  // the engine's greedy count would then stop on a digit.
+  std::size_t digits_end = colon;
+  while (digits_end > floor && is_blank(text[digits_end - 1])) --digits_end;
+  std::size_t starts[3];
+  std::size_t count = 0;
+  for (std::size_t p = digits_end; count < 3;) {
+    const std::size_t len = digit_before(text, p, floor);
+    if (len == 0) break;
+    p -= len;
+    starts[count++] = p;
+  }
+  for (std::size_t k = count; k > 0; --k) {
+    if (is_boundary(text, starts[k - 1])) return Span{starts[k - 1], after + last};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Span> next_bare_reference(std::string_view text, std::size_t from) {
   const std::size_t n = text.size();
   std::size_t pos = from;
@@ -67,33 +101,14 @@ std::optional<Span> next_bare_reference(std::string_view text, std::size_t from)
     if (!hit) return std::nullopt;
     const auto colon = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
     pos = colon + 1;
-
-    // After the colon: blanks, then a digit.
-    std::size_t after = colon + 1;
-    while (after < n && is_blank(text[after])) ++after;
-    const std::size_t last = digit_at(text, after);
-    if (last == 0) continue;
-
-    // Before it: one to three digits, then blanks. The blanks are the whole
-    // run before the colon; the digits end where the run starts. Of the
-    // starts that leave one, two or three digits, the leftmost with a
-    // boundary wins; a fourth digit in front is no match from there, as
-    // the engine's greedy count would then stop on a digit.
-    std::size_t digits_end = colon;
-    while (digits_end > from && is_blank(text[digits_end - 1])) --digits_end;
-    std::size_t starts[3];
-    std::size_t count = 0;
-    for (std::size_t p = digits_end; count < 3;) {
-      const std::size_t len = digit_before(text, p, from);
-      if (len == 0) break;
-      p -= len;
-      starts[count++] = p;
-    }
-    for (std::size_t k = count; k > 0; --k) {
-      if (is_boundary(text, starts[k - 1])) return Span{starts[k - 1], after + last};
-    }
+    if (const std::optional<Span> m = match_at_colon(text, colon, from)) return m;
   }
   return std::nullopt;
+}
+
+std::optional<Span> bare_reference_at(std::string_view text, std::size_t colon) {
+  if (colon >= text.size() || text[colon] != ':') return std::nullopt;
+  return match_at_colon(text, colon, 0);
 }
 
 }  // namespace kavro::detail

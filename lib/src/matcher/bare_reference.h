@@ -26,6 +26,11 @@ std::string bare_reference_pattern();
 // only for the boundary.
 std::optional<Span> next_bare_reference(std::string_view text, std::size_t from);
 
+// The match whose colon is the byte at `colon` of valid UTF-8 `text`, if
+// any (each match holds one colon); bytes before it are read as the
+// pattern reads them from the start of the text.
+std::optional<Span> bare_reference_at(std::string_view text, std::size_t colon);
+
 }  // namespace detail
 
 }  // namespace kavro

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "matcher/bare_reference.h"
 #include "matcher/line_col.h"
 #include "matcher/text.h"
 #include "segments/grammar/lexer.h"
@@ -56,6 +57,48 @@ bool is_own_number(std::string_view text, const Books::NameMatch& m,
   return numeral != nullptr && numeral->is_roman && numeral->end >= name_end - m.start;
 }
 
+// The end of the number that a name starts with ("1" of "1 John", "I" of
+// "I John"), read as a reference before it would read it, when the name
+// goes on after it; none for any other name ("lv" is a numeral, not a
+// numbered name).
+std::optional<std::size_t> leading_number_end(std::string_view text,
+                                              const Books::NameMatch& m) {
+  const char first = text[m.start];
+  if (!unicode::is_ascii_digit(first) && !unicode::is_roman_letter(first)) return std::nullopt;
+  const std::size_t name_end = text[m.end - 1] == '.' ? m.end - 1 : m.end;
+  Lexer lexer(text.substr(m.start, name_end - m.start), text.substr(name_end));
+  const std::optional<Token> token = lexer.next();
+  const NumberToken* number = token ? std::get_if<NumberToken>(&*token) : nullptr;
+  if (number == nullptr || number->start != 0 || m.start + number->end >= name_end) {
+    return std::nullopt;
+  }
+  return m.start + number->end;
+}
+
+// Where a number at `start` stands in the notation of a reference before
+// it: right after its book name (white space between, `name_end` is the
+// name's end), after a ':' (white space between), or right after a '.'.
+struct NumberPlace {
+  bool after_name = false;
+  std::optional<std::size_t> colon;  // the ':' it follows
+  bool after_dot = false;
+};
+
+NumberPlace number_place(std::string_view text, std::size_t start,
+                         std::optional<std::size_t> name_end) {
+  std::size_t pos = start;
+  while (pos > 0) {
+    const unicode::Decoded d = unicode::decode_before(text, pos);
+    if (!unicode::is_white_space(d.cp)) break;
+    pos -= d.len;
+  }
+  NumberPlace place;
+  place.after_name = name_end == pos;
+  if (pos > 0 && text[pos - 1] == ':') place.colon = pos - 1;
+  place.after_dot = start > 0 && text[start - 1] == '.';
+  return place;
+}
+
 }  // namespace
 
 // What BibleFilter::defaults().create_matcher() gives, spelled out here since
@@ -92,6 +135,19 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
   const SearchText searched(text);
   const std::string_view s = searched.text();
 
+  // The regions of bare references, known before any name is read: a
+  // bare reference may own the number of a name after it.
+  std::vector<Region> regions;
+  if (context_) {
+    auto found_regions = context_->regions(data_, s);
+    if (!found_regions.ok()) {
+      ScanLimit limit = std::move(found_regions).error();
+      limit.byte = searched.map_back(limit.byte);
+      return limit;
+    }
+    regions = *std::move(found_regions);
+  }
+
   // Every book-name match ends the reference before it, named or bare,
   // whether it is a candidate or not and whether it gives a reference or
   // not, unless it is that reference's own number (is_own_number, which
@@ -110,6 +166,34 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
     }
     pending.reset();
   };
+  // Whether the reference before a name that starts with a number, which
+  // ends at `number_end`, reads that number as its own chapter or verse:
+  // the pending named reference, or else the bare reference whose ':' the
+  // number follows. Then the number is no part of a name ("1 John" of
+  // "Gen 1:1 John 3:16" or "Rom 8:1 John Stott").
+  const auto owns_number = [&](const Books::NameMatch& m, std::size_t number_end) {
+    const NumberPlace place =
+        number_place(s, m.start, pending ? std::optional(pending->end) : std::nullopt);
+    std::optional<std::size_t> named_end;  // where the pending reference ends, read to the number
+    if (pending && (place.after_name || place.colon || place.after_dot)) {
+      const std::optional<FoundPassage> f =
+          FoundPassage::find(data_, s, {pending->start, pending->end}, number_end);
+      if (f && f->end == number_end) return true;
+      if (f) named_end = f->end;
+    }
+    if (!context_ || !place.colon || !unicode::is_ascii_digit(s[m.start])) return false;
+    const std::optional<Span> bare = detail::bare_reference_at(s, *place.colon);
+    if (!bare || bare->end != m.start + 1) return false;
+    // Inside a named reference no bare one starts.
+    if ((named_end && *named_end > bare->start) || (!found.empty() && found.back().end > bare->start)) {
+      return false;
+    }
+    const std::optional<BookId> book = BookContext::region_book(regions, bare->start);
+    if (!book) return false;
+    const std::optional<FoundPassage> f =
+        FoundPassage::find_bare(data_, *book, s, bare->start, number_end);
+    return f && f->end == number_end;
+  };
   // Most names in prose are words ("is", "Joy"), and the scan passes over
   // them while no reference waits to be ended and no bare one can. A bare
   // reference has a ':' before the first name that can end it, so with a
@@ -119,6 +203,15 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
   std::size_t previous_end = 0;  // of the name match before, 0 for none (names are not empty)
   while (const std::optional<Books::NameMatch> m = names.next(pending ? 0 : colon)) {
     const bool own_number = !m->may_give_reference() && is_own_number(s, *m, previous_end);
+    if (!own_number && !m->glued) {
+      // A name that starts with the reference's own number is read from
+      // its next word.
+      const std::optional<std::size_t> number_end = leading_number_end(s, *m);
+      if (number_end && owns_number(*m, *number_end)) {
+        names.resume_at(*number_end);
+        continue;
+      }
+    }
     previous_end = m->end;
     if (own_number) continue;
     read_pending(m->start);
@@ -135,13 +228,7 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
     std::vector<std::pair<std::size_t, std::size_t>> named;
     named.reserve(found.size());
     for (const FoundPassage& f : found) named.emplace_back(f.start, f.end);
-    auto found_bare = context_->find_bare(data_, s, named, ends);
-    if (!found_bare.ok()) {
-      ScanLimit limit = std::move(found_bare).error();
-      limit.byte = searched.map_back(limit.byte);
-      return limit;
-    }
-    std::vector<FoundPassage>& bare = *found_bare;
+    std::vector<FoundPassage> bare = BookContext::find_bare(data_, s, regions, named, ends);
     found.insert(found.end(), std::make_move_iterator(bare.begin()),
                  std::make_move_iterator(bare.end()));
     std::stable_sort(found.begin(), found.end(), [](const FoundPassage& a, const FoundPassage& b) {

@@ -86,12 +86,17 @@ RegexError too_large_to_backtrack(std::string_view alternation, std::string_view
   std::size_t group = 0;
   std::size_t names = 0;
   std::size_t piece_start = 0;
+  int depth = 0;  // of the groups within a name (its word spaces)
   for (std::size_t i = 0; i <= alternation.size(); ++i) {
     if (i < alternation.size() && alternation[i] == '\\') {
       ++i;  // an escaped character, perhaps a '|' within a name
       continue;
     }
-    if (i < alternation.size() && (alternation[i] != '|' || ++names % kNamesAPiece != 0)) continue;
+    if (i < alternation.size()) {
+      if (alternation[i] == '(') ++depth;
+      if (alternation[i] == ')') --depth;
+      if (alternation[i] != '|' || depth != 0 || ++names % kNamesAPiece != 0) continue;
+    }
     group += size(name_group(alternation.substr(piece_start, i - piece_start)));
     piece_start = i + 1;
   }
@@ -144,7 +149,7 @@ Result<std::vector<Region>, ScanLimit> BookContext::regions(const BibleData& dat
       text, Utf8::Trusted, budget, [&](const Captures& captures) {
         const std::optional<Span> name = captures.name("book");
         if (!name) return true;
-        if (const std::optional<BookId> id = data.books.search(name->of(text))) {
+        if (const std::optional<BookId> id = data.books.search_written(name->of(text))) {
           regions.push_back(Region{captures.group(0)->end, *id});
         }
         return true;
@@ -153,13 +158,19 @@ Result<std::vector<Region>, ScanLimit> BookContext::regions(const BibleData& dat
   return regions;
 }
 
-Result<std::vector<FoundPassage>, ScanLimit> BookContext::find_bare(
-    const BibleData& data, std::string_view text,
+std::optional<BookId> BookContext::region_book(std::span<const Region> regions,
+                                               std::size_t position) {
+  const auto after = std::upper_bound(
+      regions.begin(), regions.end(), position,
+      [](std::size_t p, const Region& r) { return p < r.position; });
+  if (after == regions.begin()) return std::nullopt;
+  return std::prev(after)->book;
+}
+
+std::vector<FoundPassage> BookContext::find_bare(
+    const BibleData& data, std::string_view text, std::span<const Region> regions,
     std::span<const std::pair<std::size_t, std::size_t>> named_spans,
-    std::span<const std::size_t> candidate_starts) const {
-  auto found_regions = this->regions(data, text);
-  if (!found_regions.ok()) return std::move(found_regions).error();
-  const std::vector<Region>& regions = *found_regions;
+    std::span<const std::size_t> candidate_starts) {
   std::vector<FoundPassage> taken;
   if (regions.empty()) return taken;
 

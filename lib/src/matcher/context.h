@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,16 +86,20 @@ struct BookContext {
                                                  std::string_view text) const;
 
   // The bare references of the searched text (valid UTF-8), in text order,
-  // or the limit that stopped the heading scan.
+  // given its regions (regions()).
   // `named_spans` are the (start, end) pairs of the references found by
   // name, ascending; `candidate_starts` the starts of the book names that
   // end a reference (bible_matcher.cc), ascending. A bare reference starts
   // outside every named one and every bare one taken before it, and ends at
   // or before the next of those names.
-  Result<std::vector<FoundPassage>, ScanLimit> find_bare(
-      const BibleData& data, std::string_view text,
+  static std::vector<FoundPassage> find_bare(
+      const BibleData& data, std::string_view text, std::span<const Region> regions,
       std::span<const std::pair<std::size_t, std::size_t>> named_spans,
-      std::span<const std::size_t> candidate_starts) const;
+      std::span<const std::size_t> candidate_starts);
+
+  // The book of the region that holds byte `position`, none above the
+  // first heading.
+  static std::optional<BookId> region_book(std::span<const Region> regions, std::size_t position);
 
   friend bool operator==(const BookContext&, const BookContext&) = default;
 };

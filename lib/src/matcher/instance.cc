@@ -121,7 +121,7 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
                                                const Books::Candidate& candidate,
                                                std::optional<std::size_t> next_start) {
   const std::string_view name = text.substr(candidate.start, candidate.end - candidate.start);
-  const std::optional<BookId> book = data.books.search(name);
+  const std::optional<BookId> book = data.books.search_written(name);
   if (!book) return std::nullopt;
   if (run_too_long(text, candidate.start)) return std::nullopt;
   if (!book_case_is_plausible(name)) return std::nullopt;
@@ -146,7 +146,7 @@ std::optional<FoundPassage> FoundPassage::find(const BibleData& data, std::strin
   if (!(separator == U':' || (separator == U'.' && dot))) {
     // Without a chapter-verse separator that the name's own dot confirms,
     // an ambiguous name ("Is 40") is an ordinary word.
-    if (data.books.ambiguous.contains(Books::normalize_book_name(name))) return std::nullopt;
+    if (data.books.ambiguous.contains(Books::written_key(name))) return std::nullopt;
   }
   // A number glued to a name needs a separator: "John3" is no reference,
   // "John3:16" is. A space before the number ("John 3"), or the name's dot

@@ -182,6 +182,11 @@ bool is_numeric(char32_t cp) {
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
 }
 
+bool is_space_separator(char32_t cp) {
+  if (cp < 0x80) return cp == ' ';
+  return u_charType(cp) == U_SPACE_SEPARATOR;
+}
+
 bool needs_debug_escape(char32_t cp) {
   if (cp == ' ') return false;
   if (u_hasBinaryProperty(cp, UCHAR_GRAPHEME_EXTEND)) return true;

@@ -101,6 +101,9 @@ bool is_lowercase(char32_t cp);
 bool is_uppercase(char32_t cp);
 // General category Nd, Nl or No.
 bool is_numeric(char32_t cp);
+// General category Zs (the space separators: U+0020, the no-break spaces
+// U+00A0 and U+202F, the thin space, ...).
+bool is_space_separator(char32_t cp);
 // Characters written as \u{..} in quoted messages: Grapheme_Extend or
 // general category Cc, Cf, Co, Cn, Zs, Zl, Zp; the ASCII space excepted.
 bool needs_debug_escape(char32_t cp);

@@ -1127,6 +1127,12 @@ INSTANTIATE_TEST_SUITE_P(
                               6'710'886},
                       BigText{"search_dropped_names", Call::Search, "John 3:16, ",
                               "1 Coly, 2 John; ", 1},
+                      // Numbered names wrapped across lines, standing alone
+                      // or after a name that owns their number.
+                      BigText{"search_wrapped_names", Call::Search, "", "1\nJohn 1:1 ",
+                              6'100'805},
+                      BigText{"search_owned_numbers", Call::Search, "Gen ", "1\nJohn ",
+                              9'586'980},
                       BigText{"parse_comma_list", Call::Parse, "John 1", ",1", 1},
                       BigText{"parse_digits", Call::Parse, "John ", "1", 0},
                       BigText{"parse_dashes", Call::Parse, "John 1", "-", 1},

@@ -143,10 +143,15 @@ TEST(Books, EmptyTable) {
 }
 
 TEST(Books, AlternationIsLongestFirstThenByteOrder) {
+  // A space between two characters of a name reads any word space.
+  const std::string space = "(?:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
   EXPECT_EQ(sample().regexes.alternation,
-            "philemon|genesis|1 john|isaiah|judges|philem|romans|1john|acts|amos|john|judg|"
-            "1 j|act|gen|isa|jdg|rom|am|ge|gn|is|jn|ro");
-  EXPECT_EQ(detail::escape_book_name("a.b c#(x)-1+?"), "a\\.b c\\#\\(x\\)\\-1\\+\\?");
+            "philemon|genesis|1" + space + "john|isaiah|judges|philem|romans|1john|acts|amos|"
+            "john|judg|1" + space + "j|act|gen|isa|jdg|rom|am|ge|gn|is|jn|ro");
+  EXPECT_EQ(detail::escape_book_name("a.b c#(x)-1+?"),
+            "a\\.b" + space + "c\\#\\(x\\)\\-1\\+\\?");
+  // Other white space in a name stands for itself.
+  EXPECT_EQ(detail::escape_book_name("a  b\tc"), "a  b\tc");
   const auto t = Books::create({book(1, "a+b", "A", "A", {"c|d", "(e)"})});
   ASSERT_TRUE(t.ok());
   EXPECT_EQ(t->search("A+B"), 1);

@@ -32,9 +32,12 @@ TEST(DefaultTables, BookFacts) {
                                    "mar", "mat", "mr", "na",  "nu",  "num",   "ob", "pm",
                                    "pr",  "pro", "re", "ru",  "so",  "songs", "ti"}));
   const std::string& alt = b.regexes.alternation;
-  EXPECT_EQ(alt.rfind("canticle of canticles|second thessalonians|first thessalonians|"
-                      "second corinthians|1st thessalonians|2nd thessalonians|first corinthians|"
-                      "second chronicles|",
+  const std::string space = "(?:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
+  EXPECT_EQ(alt.rfind("canticle" + space + "of" + space + "canticles|second" + space +
+                          "thessalonians|first" + space + "thessalonians|second" + space +
+                          "corinthians|1st" + space + "thessalonians|2nd" + space +
+                          "thessalonians|first" + space + "corinthians|second" + space +
+                          "chronicles|",
                       0),
             0u);
   EXPECT_TRUE(alt.ends_with("|re|rm|ro|ru|so|ti|zc|zp")) << alt;

@@ -107,6 +107,16 @@ TEST(NameScanner, AsciiNamesFindWhatThePatternsFind) {
               "\xE2\x80\x83"});
 }
 
+// A name's single space between two characters that are not white space
+// reads any word space (a space separator, or a line break with blanks
+// beside it); other white space in a name stands for itself. Names with
+// both kinds share prefixes, so that the two readings meet at one place.
+TEST(NameScanner, WordSpacesFindWhatThePatternsFind) {
+  run_random(35, 800, {"a", "b", " ", " ", "\t", "\xC2\xA0", "\n"},
+             {"a", "A", "b", " ", " ", "\t", "\n", "\r\n", "\r", "\xC2\xA0", "\xE2\x80\xAF",
+              "\xE2\x80\x89", ".", "\xC2\xA0 "});
+}
+
 // Pieces in many scripts: accents (precomposed and combining), Greek with
 // its three sigmas and tonos, Cyrillic, scripts without case (Hebrew, Han,
 // Devanagari with a spacing mark), the Kelvin sign and long s, dotted and

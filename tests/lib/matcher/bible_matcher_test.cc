@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,26 @@ namespace {
 
 std::string search(const BibleMatcher& m, const std::string& text) {
   return testing_dump::hits(m.search(text), m.data().books);
+}
+
+// The default matcher, plain and with the context book John.
+const BibleMatcher& plain_matcher() {
+  static const BibleMatcher m = BibleMatcher::defaults();
+  return m;
+}
+const BibleMatcher& john_matcher() {
+  static const BibleMatcher m = BibleMatcher::defaults().with_context(BookContext::book(43));
+  return m;
+}
+
+struct MatcherRow {
+  const BibleMatcher& matcher;
+  std::string text;
+  std::string want;
+};
+
+void expect_rows(std::span<const MatcherRow> rows) {
+  for (const MatcherRow& r : rows) EXPECT_EQ(search(r.matcher, r.text), r.want) << r.text;
 }
 
 TEST(BibleMatcher, Search) {
@@ -58,13 +79,9 @@ TEST(BibleMatcher, BareReferenceBetweenNamedOnesKeepsTextOrder) {
 // itself a Roman numeral ("lv"). A name glued to a letter hides no name
 // inside it, and a capital I before a lower-case word is the pronoun.
 TEST(BibleMatcher, EveryBookNameEndsTheReferenceBeforeItButItsOwnNumber) {
-  const BibleMatcher plain = BibleMatcher::defaults();
-  const BibleMatcher john = BibleMatcher::defaults().with_context(BookContext::book(43));
-  const struct {
-    const BibleMatcher& matcher;
-    std::string text;
-    std::string want;
-  } kRows[] = {
+  const BibleMatcher& plain = plain_matcher();
+  const BibleMatcher& john = john_matcher();
+  const MatcherRow kRows[] = {
       // The reference's own chapter or verse, followed by a word.
       {plain, "John 3:1 said that", "John 3:1 @0..8 L1"},
       {plain, "John 3:1 SAID that", "John 3:1 @0..8 L1"},
@@ -90,15 +107,16 @@ TEST(BibleMatcher, EveryBookNameEndsTheReferenceBeforeItButItsOwnNumber) {
       {john, "see 3:16, 2 Kingsley", "John 3:16 @4..8 L1"},
       // A numeral word starts a name wherever it stands.
       {plain, "John 3:16, II Kingsley", "John 3:16 @0..9 L1"},
-      // Not glued to a letter: the number goes with the name.
-      {plain, "John 3:1 Sam 99", "John 3 @0..6 L1"},  // no such chapter
-      {plain, "John 3:1 Sam3", "John 3 @0..6 L1"},    // glued to a digit
-      {plain, "John 3:1 Sa.xyz", "John 3 @0..6 L1"},  // a full stop between
-      {john, "see 3:1 Sam 99 and Mark 1:1", "John 3 @4..5 L1 | Mark 1:1 @19..27 L1"},
+      // Not glued to a letter, the number stays the reference's too, and
+      // the name is read from its next word.
+      {plain, "John 3:1 Sam 99", "John 3:1 @0..8 L1"},
+      {plain, "John 3:1 Sam3", "John 3:1 @0..8 L1"},    // glued to a digit
+      {plain, "John 3:1 Sa.xyz", "John 3:1 @0..8 L1"},  // a full stop between
+      {john, "see 3:1 Sam 99 and Mark 1:1", "John 3:1 @4..7 L1 | Mark 1:1 @19..27 L1"},
       {plain, "John 3:16 Mark 1:1", "John 3:16 @0..9 L1 | Mark 1:1 @10..18 L1"},
-      {plain, "Gen 1:1 John 3:16", "Genesis 1 @0..5 L1 | 1 John 3:16 @6..17 L1"},
-      {plain, "Gen 1:1 John3:16", "Genesis 1 @0..5 L1 | 1 John 3:16 @6..16 L1"},
-      {plain, "John 3:1 Sa.xi", "John 3 @0..6 L1 | 1 Samuel 11 @7..14 L1"},
+      {plain, "Gen 1:1 John 3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @8..17 L1"},
+      {plain, "Gen 1:1 John3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @8..16 L1"},
+      {plain, "John 3:1 Sa.xi", "John 3:1 @0..8 L1"},
       // A name that is a Roman numeral is one.
       {plain, "Ps lv", "Psalm 55 @0..5 L1"},
       {plain, "Ps lvi, 3", "Psalm 56:3 @0..9 L1"},
@@ -119,7 +137,100 @@ TEST(BibleMatcher, EveryBookNameEndsTheReferenceBeforeItButItsOwnNumber) {
       {plain, "Acts I\n\nthe end; Matthew V", "Acts 1 @0..6 L1 | Matthew 5 @17..26 L3"},
       {john, "see 3:1, I think", "John 3:1 @4..7 L1"},
   };
-  for (const auto& r : kRows) EXPECT_EQ(search(r.matcher, r.text), r.want) << r.text;
+  expect_rows(kRows);
+}
+
+// Text as it is typed and typeset. A space inside a book name reads any
+// word space: one space separator (no-break, narrow, thin) or one wrapped
+// line break with blanks beside it, never a tab alone, two spaces or a
+// blank line. A numbered name never takes the number that the reference
+// before it reads as its own; it is read from its next word. The pronoun I
+// in its contractions is no numeral.
+TEST(BibleMatcher, NamesAsTypedAndTypeset) {
+  const BibleMatcher& plain = plain_matcher();
+  const BibleMatcher& john = john_matcher();
+  const MatcherRow kRows[] = {
+      // Word spaces inside a name.
+      {plain, "1\u00A0John 3:16", "1 John 3:16 @0..12 L1"},
+      {plain, "see 1\nJohn 3:16", "1 John 3:16 @4..15 L1"},
+      {plain, "see 1 \r\n\t John 3:16", "1 John 3:16 @4..19 L1"},
+      {plain, "First\u00A0John 1:9 / III\u00A0John 4",
+       "1 John 1:9 @0..15 L1 | 3 John 1:4 @18..29 L1"},
+      {plain, "2\u00A0Tim 3:16 / Song of\u00A0Solomon 2:1 / 1\u202FCor 13:4",
+       "2 Timothy 3:16 @0..11 L1 | Song of Solomon 2:1 @14..34 L1 | "
+       "1 Corinthians 13:4 @37..49 L1"},
+      {plain, "1\u2009John 3:16", "1 John 3:16 @0..13 L1"},  // thin space
+      {plain, "Gen-\nesis 1:1 and 1\u00A0Jn 2:1", "Genesis 1:1 @0..13 L1 | 1 John 2:1 @18..27 L2"},
+      // No word space: a tab, two spaces, a blank line, a space and a tab.
+      {plain, "1\tJohn 3:16", "John 3:16 @2..11 L1"},
+      {plain, "Day 1   John 1", "John 1 @8..14 L1"},
+      {plain, "1  John 1:1", "John 1:1 @3..11 L1"},
+      {plain, "1\n\nJohn 3:16", "John 3:16 @3..12 L3"},
+      {plain, "1 \tJohn 3:16", "John 3:16 @3..12 L1"},
+      {plain, "1\u00A0 John 3:16", "John 3:16 @4..13 L1"},
+      // A numbered name and the reference's own number.
+      {plain, "Gen 1:1 John 3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @8..17 L1"},
+      {plain, "Gen 1 John 3:16", "Genesis 1 @0..5 L1 | John 3:16 @6..15 L1"},
+      {plain, "Gen 1.1 John 3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @8..17 L1"},
+      {plain, "Rom 8:1 John Stott wrote", "Romans 8:1 @0..7 L1"},
+      {plain, "Acts 13:1 Samuel anointed", "Acts 13:1 @0..9 L1"},
+      {plain, "Read John 3:1 Peter.", "John 3:1 @5..13 L1"},
+      {plain, "Ps I John 3:16", "Psalm 1 @0..4 L1 | John 3:16 @5..14 L1"},
+      {plain, "Gen 1:1\u00A0John 3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @9..18 L1"},
+      {john, "see 3:1 John 3:16", "John 3:1 @4..7 L1 | John 3:16 @8..17 L1"},
+      // The number is the name's where the reference does not read it.
+      {plain, "Is 1 John 3:16", "1 John 3:16 @3..14 L1"},
+      {plain, "John 3. 1 John 4:8", "John 3 @0..6 L1 | 1 John 4:8 @8..18 L1"},
+      {plain, "Gen 1:1. 2 Tim 3:16", "Genesis 1:1 @0..7 L1 | 2 Timothy 3:16 @9..19 L1"},
+      {plain, "Gen 99:1 John 3:16", "1 John 3:16 @7..18 L1"},
+      {plain, "John 3:16 1 John 4:8", "John 3:16 @0..9 L1 | 1 John 4:8 @10..20 L1"},
+      {plain, "John 3:16, 1 John 4:8", "John 3:16 @0..9 L1 | 1 John 4:8 @11..21 L1"},
+      {plain, "Gen 1:1 2 Tim 3:16", "Genesis 1:1 @0..7 L1 | 2 Timothy 3:16 @8..18 L1"},
+      {plain, "see 1\u00A0John 3:16", "1 John 3:16 @4..16 L1"},
+      {john, "Note: 1 John 3:16", "1 John 3:16 @6..17 L1"},
+      {john, "see 99:1 John 3:16", "1 John 3:16 @7..18 L1"},
+      // Lists one reference a line, and tables with a row number.
+      {plain, "Gen 1:1\nJohn 3:16\n1 John 4:8\n",
+       "Genesis 1:1 @0..7 L1 | John 3:16 @8..17 L2 | 1 John 4:8 @18..28 L3"},
+      {plain, "Gen 1:1\tJohn 3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @8..17 L1"},
+      {plain, "Gen 1:1  John 3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @9..18 L1"},
+      {plain, "1\tJohn 3:16\n2\tMark 1:1",
+       "John 3:16 @2..11 L1 | Mark 1:1 @14..22 L2"},
+      // Kept: names and numbers as they read before.
+      {plain, "1 John 3:16", "1 John 3:16 @0..11 L1"},
+      {plain, "1John 3:16", "1 John 3:16 @0..10 L1"},
+      {plain, "1 Ps 23:1", "Psalm 23:1 @2..9 L1"},
+      {plain, "John 3:1 said", "John 3:1 @0..8 L1"},
+      // White space other than a space between a name and its number.
+      {plain, "John\u00A03:16 and John\t3:1 said", "John 3:16 @0..10 L1 | John 3:1 @15..23 L1"},
+      {plain, "John\n1 said and John\u00A01 said", "John 1 @0..6 L1 | John 1 @16..23 L2"},
+      {plain, "Ps lv. and Ps. lv", "Psalm 55 @0..5 L1 | Psalm 55 @11..17 L1"},
+      // The pronoun I and its contractions.
+      {plain, "Luke 2, I'm sure", "Luke 2 @0..6 L1"},
+      {plain, "Mark 4, I\u2019d say", "Mark 4 @0..6 L1"},
+      {plain, "Luke 2, I've and Luke 3, I'll", "Luke 2 @0..6 L1 | Luke 3 @17..23 L1"},
+      {plain, "John I' and John I'5", "John 1 @0..6 L1 | John 1 @12..18 L1"},
+      {plain, "Luke 2, I\nread", "Luke 2 @0..6 L1"},
+      {plain, "Luke 2, i came", "Luke 2,1 @0..9 L1"},  // a lower-case numeral
+      {plain, "Ps I 3 and Ps I (x)", "Psalm 1 @0..4 L1 | Psalm 1 @11..15 L1"},
+      {john, "see 3:1; I read", "John 3:1 @4..7 L1"},
+      {john, "see 3:1; I'm here", "John 3:1 @4..7 L1"},
+  };
+  expect_rows(kRows);
+}
+
+// A heading's name reads word spaces as the search does.
+TEST(BibleMatcher, HeadingNamesReadWordSpaces) {
+  const BibleMatcher defaults = BibleMatcher::defaults();
+  const auto context =
+      BookContext::headings(defaults.data().books.regexes.alternation, "^# {book}");
+  ASSERT_TRUE(context.ok());
+  const BibleMatcher m = defaults.with_context(*context);
+  EXPECT_EQ(search(m, "# 1\u00A0John\nsee 3:16\n# 2\nJohn\nsee 1:1"),
+            "1 John 3:16 @14..18 L2 | 2 John 1:1 @32..35 L5");
+  // Above the first heading no bare reference owns the number after it.
+  EXPECT_EQ(search(m, "see 3:1 John 3:16\n# Mark\nsee 3:1 John 3:16"),
+            "1 John 3:16 @6..17 L1 | Mark 3:1 @29..32 L3 | John 3:16 @33..42 L3");
 }
 
 // A bare reference ends at the first name after it, wherever the names
@@ -209,9 +320,11 @@ TEST(BibleMatcher, BadInputEndsCleanly) {
   // name that is itself a numeral, which ends no reference; numbered names
   // glued to words, or with no number after them, end lists; footnote
   // numbers glued to names are scanned inside; names with no ':' after
-  // them need no look for a bare reference.
-  for (std::string_view unit : {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-", "lvi, ",
-                                "1 Coly, 2 John; ", "1 Ps 23:1 ", "3:1 said, ", "Gen 1 "}) {
+  // them need no look for a bare reference. Numbered names wrapped across
+  // lines, each after a name that owns its number or after a bare ':'.
+  for (std::string_view unit :
+       {"John 3:16; ", "1", "a-\n", "Gen1:1,", "3:16-", "lvi, ", "1 Coly, 2 John; ",
+        "1 Ps 23:1 ", "3:1 said, ", "Gen 1 ", "John 1\nJohn ", "3:1 \nJohn ", "1\n \t1 \n"}) {
     const auto text_of = [&](std::size_t size) { return test_support::run_of("", unit, size); };
     const auto search = [&](const std::string& text) {
       const std::vector<BibleMatch> hits = m.search(text);
@@ -219,6 +332,24 @@ TEST(BibleMatcher, BadInputEndsCleanly) {
                               [&](const BibleMatch& h) { return h.end <= text.size(); }));
     };
     EXPECT_TRUE(test_support::takes_linear_time(4u << 20, text_of, search)) << unit;
+  }
+  // Megabytes of spaces and tabs around a line break after a number: one
+  // name, read once, which starts at the number unless a reference owns it.
+  const struct {
+    std::string_view head;
+    std::string_view first;
+  } kBlanks[] = {{"1", "1 John 3:16"}, {"Gen 1", "Genesis 1"}, {"see 3:1", "John 3:1"}};
+  for (const auto& [head, first] : kBlanks) {
+    const auto text_of = [&](std::size_t size) {
+      const std::string blanks = test_support::run_of("", " \t", size / 2);
+      return std::string(head) + blanks + "\n" + blanks + "John 3:16";
+    };
+    const auto search = [&](const std::string& text) {
+      const std::vector<BibleMatch> hits = m.search(text);
+      ASSERT_FALSE(hits.empty());
+      EXPECT_EQ(testing_dump::passage(hits.front().passage, m.data().books), first);
+    };
+    EXPECT_TRUE(test_support::takes_linear_time(4u << 20, text_of, search)) << head;
   }
 }
 

@@ -231,7 +231,8 @@ TEST(BookContext, BareReferencesInOneListAgreeWithReadingEachAlone) {
     for (const BookId book : {BookId{43}, BookId{65}}) {  // John; Jude has one chapter
       const std::vector<FoundPassage> want =
           bare_one_by_one(m.data(), book, text, candidate_starts);
-      EXPECT_EQ(BookContext::book(book).find_bare(m.data(), text, {}, candidate_starts), want)
+      const Region whole[] = {Region{0, book}};
+      EXPECT_EQ(BookContext::find_bare(m.data(), text, whole, {}, candidate_starts), want)
           << book << " " << text;
     }
   }

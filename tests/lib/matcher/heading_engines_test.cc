@@ -348,10 +348,11 @@ TEST(HeadingEngines, RepeatedClassesBuildWithEveryDefaultName) {
   const std::string prefix = "regular expression is too large: about ";
   ASSERT_EQ(message.substr(0, prefix.size()), prefix);
   // Thirteen copies of the name group (the first and twelve made by the
-  // repetition), each some 6,500 code units.
+  // repetition), each some 13,000 code units (a third of them the word
+  // spaces of the names).
   const std::size_t needed = std::stoul(message.substr(prefix.size()));
-  EXPECT_GT(needed, 12 * 6'000u) << message;
-  EXPECT_LT(needed, 14 * 7'000u) << message;
+  EXPECT_GT(needed, 12 * 12'000u) << message;
+  EXPECT_LT(needed, 14 * 14'000u) << message;
   EXPECT_NE(message.find("at most 65536"), std::string::npos) << message;
 }
 

@@ -57,8 +57,9 @@ TEST(FoundPassage, AcceptsAndRejectsCandidates) {
       {"Is 40.40", ""},                  // the same with an ambiguous name
       {"Gen. 1.40", "Genesis 1 @0..6 L1"},
       {"Johnny 3:16", ""},
-      // Candidates are found leftmost first: "1 John" starts inside Gen's verse.
-      {"Gen 1:1 John 3:16", "Genesis 1 @0..5 L1 | 1 John 3:16 @6..17 L1"},
+      // Candidates are found leftmost first, but "1 John" does not start at
+      // Gen's own verse.
+      {"Gen 1:1 John 3:16", "Genesis 1:1 @0..7 L1 | John 3:16 @8..17 L1"},
       {"see John 3:16-18; 4:1 and Gen. 1", "John 3:16-18,4:1 @4..21 L1 | Genesis 1 @26..32 L1"},
       {"John 22", ""},  // past the book
       {"Jude 5", "Jude 1:5 @0..6 L1"},

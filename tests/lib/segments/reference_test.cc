@@ -24,6 +24,14 @@ TEST(BibleDataParse, ReadsTheFirstReference) {
       {"Jude 5", 65, "[1:5]"},
       {"Note\nGen 1:1", 1, "[1:1]"},
       {"1 John 3:16", 62, "[3:16]"},
+      // A name's space as any word space: no-break, narrow no-break, a
+      // wrapped line; a tab, two spaces and a blank line are none.
+      {"1\u00A0John 3:16", 62, "[3:16]"},
+      {"see 1\u202FCor 13:4", 46, "[13:4]"},
+      {"1 \r\n\tJohn 3:16", 62, "[3:16]"},
+      {"1\tJohn 3:16", 43, "[3:16]"},
+      {"1  John 3:16", 43, "[3:16]"},
+      {"1\n\nJohn 3:16", 43, "[3:16]"},
       {"Gen", 0, ""},
       {"Gen 51:1", 0, ""},
       {"hello", 0, ""},

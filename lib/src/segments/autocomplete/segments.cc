@@ -95,7 +95,7 @@ bool last_digit_run_starts_with(std::string_view head, std::string_view tail,
 std::optional<SuggestedSegments> suggest_segments(const BibleData& data, std::string_view before) {
   const std::optional<Span> name = last_book_name(data.books, before);
   if (!name) return std::nullopt;
-  const std::optional<BookId> book = data.books.search(name->of(before));
+  const std::optional<BookId> book = data.books.search_written(name->of(before));
   if (!book) return std::nullopt;
 
   const std::string_view rest = before.substr(name->end);

@@ -18,17 +18,25 @@ bool starts_with(std::string_view text, std::size_t pos, std::string_view prefix
   return text.substr(pos).starts_with(prefix);
 }
 
-// A lone capital I before white space and a lower-case letter is the English
-// pronoun, not the numeral one: "Luke 2, I came", "In John I read". A blank
-// line between ends the sentence ("Acts I", blank line, "the ..."). `after`
-// is the text after the I, `beyond` the text after that.
+// A lone capital I is the English pronoun, not the numeral one, before white
+// space and a lower-case letter ("Luke 2, I came", "In John I read") and
+// before an apostrophe and a letter ("I'm", "I’d"). A blank line between
+// ends the sentence ("Acts I", blank line, "the ..."). `after` is the text
+// after the I, `beyond` the text after that.
 bool is_pronoun_i(std::string_view word, std::string_view after, std::string_view beyond) {
   if (word != "I") return false;
   bool space = false;
+  bool apostrophe = false;
   int line_feeds = 0;
   for (std::string_view part : {after, beyond}) {
     for (std::size_t pos = 0; pos < part.size();) {
       const unicode::Decoded d = unicode::decode(part, pos);
+      if (apostrophe) return unicode::is_alphabetic(d.cp);
+      if (!space && (d.cp == U'\'' || d.cp == U'\u2019')) {
+        apostrophe = true;
+        pos += d.len;
+        continue;
+      }
       if (!unicode::is_white_space(d.cp)) return space && unicode::is_lowercase(d.cp);
       if (d.cp == U'\n' && ++line_feeds >= 2) return false;
       space = true;

@@ -4,7 +4,8 @@
 // The stream ends quietly wherever the notation stops: at a blank line, a
 // number of four or more digits, a number that is a measurement (5 %), a
 // word that is not a Roman numeral (a lone capital I before white space and
-// a lower-case letter is the pronoun), or any other character. Ending is not an
+// a lower-case letter, or before an apostrophe and a letter, is the
+// pronoun), or any other character. Ending is not an
 // error; the grammar uses the tokens produced before it. Tokens hold byte
 // offsets into the lexed text, always on character boundaries. Any bytes are
 // accepted (ill-formed UTF-8 reads as U+FFFD and ends the stream), and the
