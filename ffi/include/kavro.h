@@ -548,11 +548,19 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* s
  *   > search "John 3:16, 17kg and John 3:16; 17 %" -> John 3:16 | John 3:16
  *   > search "John 3:16a, John 3:16f, John 3:16 kg" -> John 3:16 | John 3:16-17 | John 3:16
  *
- * A name that the data mark ambiguous ("ambiguous" in kavro.md; "Is" of
- * Isaiah in the default data) is a reference only where a verse follows
- * its chapter after ':', or after '.' when the name is written with a full
- * stop. parse, find_book, completion and queries do not look at the mark.
- *   > search "Is 40 and Is 40:1, Is. 40.2, Is 40.3, Is. 40" -> Isaiah 40:1 | Isaiah 40:2 */
+ * Ambiguous names. A name that the data mark ambiguous (kavro.md lists
+ * the 31 of the default data, "Num", "Ex", "Col", "Mat", "Act" and "Is"
+ * among them) is an ordinary word where it stands alone before its
+ * numbers: it makes a reference only where a piece of its list starts
+ * with a chapter, ':' and a verse, or '.' in place of ':' when the name is
+ * written with a full stop. "Num 20", "Ex 20", "Col 3" and "Col 3.1" are
+ * no reference; "Col 3:1", "Col. 3.1" and "Col 3; 4:1" are. parse,
+ * find_book, completion and queries do not look at the mark.
+ *   > search "Is 40 and Is 40:1, Is. 40.2, Is 40.3, Is. 40" -> Isaiah 40:1 | Isaiah 40:2
+ *   > search "Num 20, Ex 20, Col 3 and Col 3.1" -> nothing
+ *   > search "Col 3:1 and Col. 3.2" -> Colossians 3:1 | Colossians 3:2
+ *   > search "Col 3; 4:1 and Col 3-4:1" -> Colossians 3; 4:1
+ *   > parse "Col 3" -> Colossians 3 */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self,
                                                              const uint8_t* text, size_t text_len,
                                                              uint32_t unit) KAVRO_NOEXCEPT;
