@@ -585,11 +585,74 @@ KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_parse(const KavroHandle* s
  *   > search "John 3:16, 17kg and John 3:16; 17 %" -> John 3:16 | John 3:16
  *   > search "John 3:16a, John 3:16f, John 3:16 kg" -> John 3:16 | John 3:16-17 | John 3:16
  *
- * A name that the data mark ambiguous ("ambiguous" in kavro.md; "Is" of
- * Isaiah in the default data) is a reference only where a verse follows
- * its chapter after ':', or after '.' when the name is written with a full
- * stop. parse, find_book, completion and queries do not look at the mark.
- *   > search "Is 40 and Is 40:1, Is. 40.2, Is 40.3, Is. 40" -> Isaiah 40:1 | Isaiah 40:2 */
+ * A number glued to a name. A chapter in digits right after a book name,
+ * with no space or full stop between ("Gen5:1", "1Jn3:16"), makes a
+ * reference in search only where a piece of the list read from it starts
+ * with a chapter, ':' or '.', and a verse ("Gen5.1", "Gen5, 6:1"): "Gen5",
+ * "Gen5ff", "Gen5-6" and "Gen5-6:1" are none, while "Gen 5" and "Gen.5"
+ * are Genesis 5. parse reads no name glued to its digits: to parse such a
+ * name is a word, as a name glued to letters is, and the first name it
+ * tries is a later one ("Gen5:1 and Gen 5:2" gives Genesis 5:2).
+ *   > search "Gen5:1, 1Jn3:16 and Gen5.2" -> Genesis 5:1 | 1 John 3:16 | Genesis 5:2
+ *   > search "Gen5, Gen5ff, Gen5-6 and Gen5-6:1" -> nothing
+ *   > search "Gen5, 6:1 and Gen 5, Gen.5" -> Genesis 5; 6:1 | Genesis 5 | Genesis 5
+ *   > parse "Gen5:1" -> nothing
+ *   > parse "Gen5:1 and Gen 5:2" -> Genesis 5:2
+ *
+ * Ambiguous names. A name that the data mark ambiguous (kavro.md lists
+ * the 31 of the default data, "Num", "Ex", "Col", "Mat", "Act" and "Is"
+ * among them) is an ordinary word where it stands alone before its
+ * numbers: it makes a reference only where a piece of its list starts
+ * with a chapter, ':' and a verse, or '.' in place of ':' when the name is
+ * written with a full stop. "Num 20", "Ex 20", "Col 3" and "Col 3.1" are
+ * no reference; "Col 3:1", "Col. 3.1" and "Col 3; 4:1" are. parse,
+ * find_book, completion and queries do not look at the mark.
+ *   > search "Is 40 and Is 40:1, Is. 40.2, Is 40.3, Is. 40" -> Isaiah 40:1 | Isaiah 40:2
+ *   > search "Num 20, Ex 20, Col 3 and Col 3.1" -> nothing
+ *   > search "Col 3:1 and Col. 3.2" -> Colossians 3:1 | Colossians 3:2
+ *   > search "Col 3; 4:1 and Col 3-4:1" -> Colossians 3; 4:1
+ *   > parse "Col 3" -> Colossians 3
+ *
+ * Text written as OSIS. search reads no OSIS string: "Jude.1" or
+ * "Gen.1.1-Gen.1.3" in a text is read as any written reference, a book
+ * name and its numbers with '.' between chapter and verse, each book name
+ * starting a reference of its own. So in a text "Jude.1" is Jude 1:1 (in
+ * a book of one chapter a bare number is a verse) and "Gen.1.1-Gen.1.3"
+ * is two references, while parse, given either as the whole string, reads
+ * it as OSIS: the whole chapter Jude 1, and Genesis 1:1-3. Only a search
+ * name starts a reference in search: an OSIS code that is none ("Phlm" of
+ * Philemon) starts none.
+ *   > search "Jude.1 and Gen.1.1-Gen.1.3" -> Jude 1:1 | Genesis 1:1 | Genesis 1:3
+ *   > parse "Jude.1" -> Jude 1
+ *   > parse "see Jude.1" -> Jude 1:1
+ *   > parse "Gen.1.1-Gen.1.3" -> Genesis 1:1-3
+ *   > search "Phlm.1.4 and Philem.1.4" -> Philemon 1:4
+ *
+ * Runs without white space. A book name inside a run of 64 or more bytes
+ * with no ASCII white space (space, tab, line feed, form feed or carriage
+ * return) starts no reference: such a run is a link, an identifier or a
+ * list written without spaces ("John.3.16;John.3.17;..."), not prose. The
+ * run is counted in bytes of UTF-8 on both sides of the name's first byte,
+ * up to the white space before and after it: a vertical tab, a no-break
+ * space and every character beyond ASCII belong to it. Bare references
+ * (of a context book or heading) are not held to it. parse reads such
+ * text as ever, up to its first reference. Below, the first link is 63
+ * bytes long and the second 64; after "Link:" a space or a form feed
+ * ends the run, which is then the link's 58 bytes, while a vertical tab
+ * or a no-break space joins "Link:" to it (64 and 65 bytes); the list is
+ * 69 bytes.
+ *   > search "http://example.org/bible/John.3.16?version=web&notes=on&lang=en" -> John 3:16
+ *   > search "https://example.org/bible/John.3.16?version=web&notes=on&lang=en" -> nothing
+ *   > parse "https://example.org/bible/John.3.16?version=web&notes=on&lang=en" -> John 3:16
+ *   > search "Link: https://example.org/bible/John.3.16?version=web&lang=en-GB" -> John 3:16
+ *   > search "Link:\u{C}https://example.org/bible/John.3.16?version=web&lang=en-GB" -> John 3:16
+ *   > search "Link:\u{B}https://example.org/bible/John.3.16?version=web&lang=en-GB" -> nothing
+ *   > search "Link:\u{A0}https://example.org/bible/John.3.16?version=web&lang=en-GB" -> nothing
+ *   > search "John.3.16;John.3.17;John.3.18;John.3.19;John.3.20;John.3.21;John.3.22" -> nothing
+ *   > parse "John.3.16;John.3.17;John.3.18;John.3.19;John.3.20;John.3.21;John.3.22" -> John 3:16
+ *
+ *   > context book "John"
+ *   > search "https://example.org/bible/read?at=3:16&version=web&notes=on&lang=en" -> John 3:16 */
 KAVRO_API FfiBuf boltffi_method_class_kavro_ffi_kavro_search(const KavroHandle* self,
                                                              const uint8_t* text, size_t text_len,
                                                              uint32_t unit) KAVRO_NOEXCEPT;
