@@ -120,17 +120,26 @@ std::optional<BookId> Books::search(std::string_view name) const {
   return id_by_name_position[*at];
 }
 
+namespace {
+
+// Whether a name as written holds no word space but plain spaces: no tab,
+// no line break, nothing beyond ASCII.
+bool has_plain_spaces(std::string_view written) {
+  return std::all_of(written.begin(), written.end(), [](char c) {
+    return c != '\t' && c != '\n' && c != '\r' && static_cast<unsigned char>(c) < 0x80;
+  });
+}
+
+}  // namespace
+
 std::string Books::written_key(std::string_view written) {
+  if (has_plain_spaces(written)) return normalize_book_name(written);
   return normalize_book_name(with_plain_word_spaces(written));
 }
 
 std::optional<BookId> Books::search_written(std::string_view written) const {
   if (const std::optional<BookId> id = search(written)) return id;
-  // Only a name with white space other than a plain space can read otherwise.
-  const bool plain = std::all_of(written.begin(), written.end(), [](char c) {
-    return c != '\t' && c != '\n' && c != '\r' && static_cast<unsigned char>(c) < 0x80;
-  });
-  if (plain) return std::nullopt;
+  if (has_plain_spaces(written)) return std::nullopt;
   return search(with_plain_word_spaces(written));
 }
 

@@ -125,6 +125,7 @@ NameScanner::NameScanner(const std::vector<std::string>& names) : names_(names) 
       }
       classes.push_back(cls);
       if (d.cp >= 0x80) unicode_ = true;
+      if (unicode::is_white_space(d.cp)) white_in_names_ = true;
     }
   }
   start.push_back(classes.size());
@@ -151,6 +152,11 @@ NameScanner::NameScanner(const std::vector<std::string>& names) : names_(names) 
     if (may_start_[c] && !kAsciiWordByte[c]) ascii_nonword_start_ = true;
   }
   if (unicode_) words_ = &WordChars::get();
+  if (word_space_ != 0) {
+    for (int b = 0; b < 256; ++b) {
+      word_space_start_[b] = may_start_word_space(static_cast<unsigned char>(b));
+    }
+  }
   build_trie(classes, start);
 }
 
@@ -351,7 +357,9 @@ bool NameScanner::is_word(char32_t cp) const {
   return unicode_ && words_->is_word(cp);
 }
 
-bool NameScanner::word_before(std::string_view text, std::size_t pos) const {
+// Inlined into the scan, once a call: most texts are ASCII there.
+[[gnu::always_inline]] inline bool NameScanner::word_before(std::string_view text,
+                                                            std::size_t pos) const {
   if (pos == 0 || pos > text.size()) return false;
   const auto b = static_cast<unsigned char>(text[pos - 1]);
   if (b < 0x80 || !unicode_) return kAsciiWordByte[b];
@@ -363,8 +371,37 @@ bool NameScanner::boundary_after(std::string_view text, std::size_t end, char32_
   return is_word(last) != next_word;
 }
 
+// Inlined into the scan, which calls it at every place a name may start.
 template <bool Whole>
-std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos) const {
+[[gnu::always_inline]] inline std::size_t NameScanner::longest_name_at(std::string_view text,
+                                                                       std::size_t pos) const {
+  // No name holds white space but its word spaces, so at most one child
+  // matches each character: one path, the deepest name on it wins.
+  const std::size_t n = text.size();
+  std::uint32_t node = 0;
+  std::size_t end = 0;
+  while (pos < n) {
+    std::size_t len;
+    char32_t cp;
+    const std::uint32_t cls = class_at(text, pos, len, cp);
+    std::uint32_t next = child_of(node, cls);
+    if (next == kNone) {
+      // No name goes on with this character. Where it is none of theirs
+      // (white space is none), a name's word space may start.
+      if (cls != 0 || !word_space_start_[static_cast<unsigned char>(text[pos])]) break;
+      next = child_of(node, word_space_);
+      if (next == kNone || (len = word_space_at(text, pos)) == 0) break;
+      cp = U' ';
+    }
+    node = next;
+    pos += len;
+    if (cells_[node].name != kNone && (!Whole || boundary_after(text, pos, cp))) end = pos;
+  }
+  return end;
+}
+
+template <bool Whole>
+std::size_t NameScanner::longest_name_forking(std::string_view text, std::size_t pos) const {
   const std::size_t n = text.size();
   // The alternation prefers the name of more characters: the deeper node.
   // (Names of as many characters that both match end at the same byte.)
@@ -380,9 +417,8 @@ std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos)
   };
   // Where a name's word space and a white-space character of another name
   // both match the text, the walk follows the word space and comes back
-  // for the other path (this never happens in a table whose names hold no
-  // white space but single spaces). Each node is reached by one path, so
-  // each is visited once.
+  // for the other path. Each node is reached by one path, so each is
+  // visited once.
   struct Fork {
     std::uint32_t node;
     std::size_t pos;
@@ -398,7 +434,7 @@ std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos)
     char32_t cp = 0;
     if (pos < n) {
       next = child_of(node, class_at(text, pos, len, cp));
-      if (word_space_ != 0 && may_start_word_space(static_cast<unsigned char>(text[pos]))) {
+      if (word_space_start_[static_cast<unsigned char>(text[pos])]) {
         const std::uint32_t spaced = child_of(node, word_space_);
         if (const std::size_t space = spaced == kNone ? 0 : word_space_at(text, pos)) {
           if (next != kNone) forks.push_back({next, pos + len, depth + 1, cp});
@@ -428,11 +464,17 @@ std::size_t NameScanner::longest_name_at(std::string_view text, std::size_t pos)
 
 template <bool Whole>
 Span NameScanner::first_name(std::string_view text, std::size_t from) const {
+  return white_in_names_ ? scan<Whole, true>(text, from) : scan<Whole, false>(text, from);
+}
+
+template <bool Whole, bool Forking>
+Span NameScanner::scan(std::string_view text, std::size_t from) const {
   const std::size_t n = text.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   // The end of the name at `pos`, or 0 for none.
   const auto name_at = [&](std::size_t pos) -> std::size_t {
-    return may_start_[bytes[pos]] ? longest_name_at<Whole>(text, pos) : 0;
+    if (!may_start_[bytes[pos]]) return 0;
+    return Forking ? longest_name_forking<Whole>(text, pos) : longest_name_at<Whole>(text, pos);
   };
   bool word_before = this->word_before(text, from);
   std::size_t pos = from;
@@ -494,8 +536,8 @@ std::optional<std::size_t> NameScanner::index_of(std::string_view name) const {
   for (std::size_t pos = 0; pos < name.size();) {
     std::size_t len = 1;
     char32_t cp;
-    node = child_of(node, is_word_space_in_name(name, pos) ? word_space_
-                                                           : class_at(name, pos, len, cp));
+    const bool word_space = name[pos] == ' ' && is_word_space_in_name(name, pos);
+    node = child_of(node, word_space ? word_space_ : class_at(name, pos, len, cp));
     if (node == kNone) return std::nullopt;
     pos += len;
   }

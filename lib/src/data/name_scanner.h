@@ -122,6 +122,10 @@ class NameScanner {
   // candidate scan pays nothing for the boundary test.
   template <bool Whole>
   std::size_t longest_name_at(std::string_view text, std::size_t pos) const;
+  // longest_name_at where some name holds white space that is no word
+  // space, so that two paths may match the same text.
+  template <bool Whole>
+  std::size_t longest_name_forking(std::string_view text, std::size_t pos) const;
   // The leftmost place at or after `from` where a name starts at a word
   // boundary and longest_name_at finds one: [start, end of the name), or
   // an empty span for none (names are never empty). A plain span, not an
@@ -129,6 +133,9 @@ class NameScanner {
   // once for every name in the text.
   template <bool Whole>
   Span first_name(std::string_view text, std::size_t from) const;
+  // first_name, with longest_name_forking where `Forking`.
+  template <bool Whole, bool Forking>
+  Span scan(std::string_view text, std::size_t from) const;
   static Span with_full_stop(std::string_view text, Span m) {
     if (m.end != 0 && m.end < text.size() && text[m.end] == '.') ++m.end;
     return m;
@@ -140,6 +147,11 @@ class NameScanner {
   // The class of a name's word space (word_space.h), which no character
   // has; 0 when no name has one.
   std::uint32_t word_space_ = 0;
+  // Whether some name holds white space that is no word space ("a  b").
+  bool white_in_names_ = false;
+  // By byte: whether a word space of the text may start there, when some
+  // name has a word space.
+  std::array<bool, 256> word_space_start_{};
   // The word characters beyond ASCII, under the Unicode boundary only.
   const WordChars* words_ = nullptr;
   bool unicode_ = false;

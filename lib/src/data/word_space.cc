@@ -24,7 +24,7 @@ bool is_word_space_in_name(std::string_view name, std::size_t pos) {
          !white_at(name, pos + 1);
 }
 
-std::size_t word_space_at(std::string_view text, std::size_t pos) {
+std::size_t word_space_at_slow(std::string_view text, std::size_t pos) {
   const std::size_t n = text.size();
   std::size_t i = pos;
   while (i < n && is_blank(text[i])) ++i;

@@ -63,8 +63,6 @@ bool is_own_number(std::string_view text, const Books::NameMatch& m,
 // numbered name).
 std::optional<std::size_t> leading_number_end(std::string_view text,
                                               const Books::NameMatch& m) {
-  const char first = text[m.start];
-  if (!unicode::is_ascii_digit(first) && !unicode::is_roman_letter(first)) return std::nullopt;
   const std::size_t name_end = text[m.end - 1] == '.' ? m.end - 1 : m.end;
   Lexer lexer(text.substr(m.start, name_end - m.start), text.substr(name_end));
   const std::optional<Token> token = lexer.next();
@@ -166,33 +164,45 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
     }
     pending.reset();
   };
-  // Whether the reference before a name that starts with a number, which
-  // ends at `number_end`, reads that number as its own chapter or verse:
-  // the pending named reference, or else the bare reference whose ':' the
-  // number follows. Then the number is no part of a name ("1 John" of
-  // "Gen 1:1 John 3:16" or "Rom 8:1 John Stott").
-  const auto owns_number = [&](const Books::NameMatch& m, std::size_t number_end) {
+  // The end of the number that a name starts with, when the reference
+  // before it reads that number as its own chapter or verse: the pending
+  // named reference, or else the bare reference whose ':' the number
+  // follows. Then the number is no part of a name ("1 John" of "Gen 1:1
+  // John 3:16" or "Rom 8:1 John Stott"). None for any other name.
+  const auto own_number_end = [&](const Books::NameMatch& m) -> std::optional<std::size_t> {
+    const char first = s[m.start];
+    // Only a pending reference reads a Roman numeral; a bare one reads digits.
+    if (!unicode::is_ascii_digit(first) && !(pending && unicode::is_roman_letter(first))) {
+      return std::nullopt;
+    }
     const NumberPlace place =
         number_place(s, m.start, pending ? std::optional(pending->end) : std::nullopt);
+    const bool named = pending && (place.after_name || place.colon || place.after_dot);
+    const bool bare = context_ && place.colon && unicode::is_ascii_digit(first);
+    if (!named && !bare) return std::nullopt;
+    const std::optional<std::size_t> number_end = leading_number_end(s, m);
+    if (!number_end) return std::nullopt;
     std::optional<std::size_t> named_end;  // where the pending reference ends, read to the number
-    if (pending && (place.after_name || place.colon || place.after_dot)) {
+    if (named) {
       const std::optional<FoundPassage> f =
-          FoundPassage::find(data_, s, {pending->start, pending->end}, number_end);
-      if (f && f->end == number_end) return true;
+          FoundPassage::find(data_, s, {pending->start, pending->end}, *number_end);
+      if (f && f->end == *number_end) return number_end;
       if (f) named_end = f->end;
     }
-    if (!context_ || !place.colon || !unicode::is_ascii_digit(s[m.start])) return false;
-    const std::optional<Span> bare = detail::bare_reference_at(s, *place.colon);
-    if (!bare || bare->end != m.start + 1) return false;
+    if (!bare) return std::nullopt;
+    const std::optional<Span> match = detail::bare_reference_at(s, *place.colon);
+    if (!match || match->end != m.start + 1) return std::nullopt;
     // Inside a named reference no bare one starts.
-    if ((named_end && *named_end > bare->start) || (!found.empty() && found.back().end > bare->start)) {
-      return false;
+    if ((named_end && *named_end > match->start) ||
+        (!found.empty() && found.back().end > match->start)) {
+      return std::nullopt;
     }
-    const std::optional<BookId> book = BookContext::region_book(regions, bare->start);
-    if (!book) return false;
+    const std::optional<BookId> book = BookContext::region_book(regions, match->start);
+    if (!book) return std::nullopt;
     const std::optional<FoundPassage> f =
-        FoundPassage::find_bare(data_, *book, s, bare->start, number_end);
-    return f && f->end == number_end;
+        FoundPassage::find_bare(data_, *book, s, match->start, *number_end);
+    if (f && f->end == *number_end) return number_end;
+    return std::nullopt;
   };
   // Most names in prose are words ("is", "Joy"), and the scan passes over
   // them while no reference waits to be ended and no bare one can. A bare
@@ -203,11 +213,10 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
   std::size_t previous_end = 0;  // of the name match before, 0 for none (names are not empty)
   while (const std::optional<Books::NameMatch> m = names.next(pending ? 0 : colon)) {
     const bool own_number = !m->may_give_reference() && is_own_number(s, *m, previous_end);
-    if (!own_number && !m->glued) {
+    if (!own_number && !m->glued && (pending || context_)) {
       // A name that starts with the reference's own number is read from
       // its next word.
-      const std::optional<std::size_t> number_end = leading_number_end(s, *m);
-      if (number_end && owns_number(*m, *number_end)) {
+      if (const std::optional<std::size_t> number_end = own_number_end(*m)) {
         names.resume_at(*number_end);
         continue;
       }
