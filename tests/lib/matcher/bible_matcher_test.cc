@@ -213,6 +213,7 @@ TEST(BibleMatcher, NamesAsTypedAndTypeset) {
       {plain, "Luke 2, I\nread", "Luke 2 @0..6 L1"},
       {plain, "Luke 2, i came", "Luke 2,1 @0..9 L1"},  // a lower-case numeral
       {plain, "Ps I 3 and Ps I (x)", "Psalm 1 @0..4 L1 | Psalm 1 @11..15 L1"},
+      {plain, "Ps I 'of David'", "Psalm 1 @0..4 L1"},  // the apostrophe after a space
       {john, "see 3:1; I read", "John 3:1 @4..7 L1"},
       {john, "see 3:1; I'm here", "John 3:1 @4..7 L1"},
   };
