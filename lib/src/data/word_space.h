@@ -22,9 +22,10 @@ namespace kavro {
 // The word space as a pattern, for a space of a name in the alternation.
 // Before the name's next character, which is no white space, at most one of
 // the two alternatives can match, and only with its longest run of blanks.
-// The blanks are written as an alternation, not as the class [ \t], which
-// PCRE2 would store as a bitmap of 32 bytes in every name.
-inline constexpr std::string_view kWordSpacePattern = "(?:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
+// No character of it has another case, so the group is case-sensitive: the
+// engines need not fold it. The blanks are an alternation rather than the
+// class [ \t], which PCRE2 would store as a bitmap of 32 bytes each time.
+inline constexpr std::string_view kWordSpacePattern = "(?-i:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
 
 // Whether the byte at `pos` of a stored name is a space that reads as a
 // word space: U+0020 with a character that is no white space on each side.

@@ -3,6 +3,9 @@
 #include "util/char_classes.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +25,25 @@ std::optional<CharSet> property_as_of(std::string_view property, std::string_vie
   auto ranges = unicode::property_ranges_as_of(property, value, regex_unicode_version());
   if (!ranges) return std::nullopt;
   return CharSet(*std::move(ranges));
+}
+
+// A general category by its one- or two-letter name (loose, as PCRE2
+// compares names), or none. The categories patterns name are each read
+// from the Unicode data once per process, when first asked for: a
+// pattern may name one many times over (the word spaces of the book
+// names each hold a class of the space separators).
+std::optional<CharSet> general_category(std::string_view key) {
+  static constexpr std::array<std::string_view, 37> kNames = {
+      "c",  "cc", "cf", "cn", "co", "cs", "l",  "ll", "lm", "lo", "lt", "lu", "m",
+      "mc", "me", "mn", "n",  "nd", "nl", "no", "p",  "pc", "pd", "pe", "pf", "pi",
+      "po", "ps", "s",  "sc", "sk", "sm", "so", "z",  "zl", "zp", "zs"};
+  const auto it = std::find(kNames.begin(), kNames.end(), key);
+  if (it == kNames.end()) return property_as_of("gc", key);
+  const auto i = static_cast<std::size_t>(it - kNames.begin());
+  static std::array<std::once_flag, kNames.size()> read;
+  static std::array<std::optional<CharSet>, kNames.size()> sets;
+  std::call_once(read[i], [&] { sets[i] = property_as_of("gc", key); });
+  return sets[i];
 }
 
 // A property name as PCRE2 compares it: lower case, without spaces, hyphens
@@ -188,7 +210,7 @@ std::optional<CharSet> property(std::string_view name) {
   // its Script_Extensions ("Yi" has two letters); then binary properties
   // ("CI" has two); bidi classes follow "bidi" ("bidiAL").
   if (key.size() <= 2) {
-    if (auto category = property_as_of("gc", key)) return category;
+    if (auto category = general_category(key)) return category;
   }
   if (auto script = script_extensions(key)) return script;
   if (auto binary = property_as_of(key, "yes")) return binary;

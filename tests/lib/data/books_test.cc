@@ -144,7 +144,7 @@ TEST(Books, EmptyTable) {
 
 TEST(Books, AlternationIsLongestFirstThenByteOrder) {
   // A space between two characters of a name reads any word space.
-  const std::string space = "(?:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
+  const std::string space = "(?-i:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
   EXPECT_EQ(sample().regexes.alternation,
             "philemon|genesis|1" + space + "john|isaiah|judges|philem|romans|1john|acts|amos|"
             "john|judg|1" + space + "j|act|gen|isa|jdg|rom|am|ge|gn|is|jn|ro");

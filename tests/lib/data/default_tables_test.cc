@@ -32,7 +32,7 @@ TEST(DefaultTables, BookFacts) {
                                    "mar", "mat", "mr", "na",  "nu",  "num",   "ob", "pm",
                                    "pr",  "pro", "re", "ru",  "so",  "songs", "ti"}));
   const std::string& alt = b.regexes.alternation;
-  const std::string space = "(?:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
+  const std::string space = "(?-i:\\p{Zs}|(?: |\\t)*\\r?\\n(?: |\\t)*)";
   EXPECT_EQ(alt.rfind("canticle" + space + "of" + space + "canticles|second" + space +
                           "thessalonians|first" + space + "thessalonians|second" + space +
                           "corinthians|1st" + space + "thessalonians|2nd" + space +
