@@ -5,6 +5,7 @@
 #include "util/regex.h"
 
 #include <pcre2.h>
+#include <pthread.h>
 #include <re2/re2.h>
 
 #include <algorithm>
@@ -57,10 +58,6 @@ namespace {
 // without it).
 constexpr std::string_view kAttemptCallout = "(?C255)";
 constexpr std::uint32_t kAttemptCalloutNumber = 255;
-
-// The JIT stack a budgeted scan starts on is PCRE2's own: 32 KiB of the
-// calling thread's stack, which costs no allocation and no page fault. An
-// attempt that outgrows it runs again on the large stack below.
 
 // RE2 parses a pattern into a tree, and its simplifier walks that tree with
 // a budget of a million visits; past it, it writes to standard error, which
@@ -171,25 +168,51 @@ namespace {
 
 int on_attempt(pcre2_callout_block* block, void* data);
 
-// The large JIT stack of the calling thread: kBacktrackMemory of address
-// space, reserved the first time one of the thread's attempts outgrows
-// PCRE2's own stack, kept for the thread's later scans (and filled only as
-// deep as an attempt goes), and freed when the thread ends. A thread runs
-// one match at a time, so no two matches share it.
-pcre2_jit_stack* large_jit_stack() {
-  struct Owned {
-    pcre2_jit_stack* ptr = nullptr;
-    Owned() = default;
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    ~Owned() { pcre2_jit_stack_free(ptr); }
-  };
-  thread_local Owned stack;
-  if (!stack.ptr) {
-    stack.ptr = pcre2_jit_stack_create(32 << 10, Regex::kBacktrackMemory, nullptr);
-    if (!stack.ptr) throw std::bad_alloc();
+// A budgeted scan starts on PCRE2's own JIT stack: 32 KiB of the calling
+// thread's stack, which costs no allocation and no page fault. An attempt
+// that outgrows it runs again on a large one, one a thread: kBacktrackMemory
+// of address space, reserved the first time one of the thread's attempts
+// needs it, kept for the thread's later scans (and filled only as deep as
+// an attempt goes), and freed when the thread ends. A thread runs one match
+// at a time, so no two matches share a stack. The stack is held under a
+// thread-specific key rather than by a thread_local object, whose
+// destructor glibc registers with an allocation that, when memory runs
+// out, ends the process; a key's first slots take none.
+class LargeJitStacks {
+ public:
+  LargeJitStacks() : ok_(pthread_key_create(&key_, release) == 0) {}
+  // At exit or unload: the calling thread's stack is freed, and no thread
+  // ends into code that is gone.
+  ~LargeJitStacks() {
+    if (!ok_) return;
+    release(pthread_getspecific(key_));
+    pthread_key_delete(key_);
   }
-  return stack.ptr;
+  LargeJitStacks(const LargeJitStacks&) = delete;
+  LargeJitStacks& operator=(const LargeJitStacks&) = delete;
+
+  pcre2_jit_stack* of_this_thread() {
+    if (!ok_) throw std::bad_alloc();
+    if (void* held = pthread_getspecific(key_)) return static_cast<pcre2_jit_stack*>(held);
+    pcre2_jit_stack* stack = pcre2_jit_stack_create(32 << 10, Regex::kBacktrackMemory, nullptr);
+    if (!stack) throw std::bad_alloc();
+    if (pthread_setspecific(key_, stack) != 0) {
+      pcre2_jit_stack_free(stack);
+      throw std::bad_alloc();
+    }
+    return stack;
+  }
+
+ private:
+  static void release(void* stack) { pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack)); }
+
+  pthread_key_t key_{};
+  bool ok_ = false;
+};
+
+pcre2_jit_stack* large_jit_stack() {
+  static LargeJitStacks stacks;
+  return stacks.of_this_thread();
 }
 
 }  // namespace

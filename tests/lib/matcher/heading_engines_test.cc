@@ -321,12 +321,19 @@ TEST(HeadingEngines, RepeatedClassesBuildWithEveryDefaultName) {
           "Jude\n1:3",
       "In the Gospel of John\nsee 3:16\nThe Acts of the Apostles\n2:1",  // ASCII words
   };
-  for (const char* heading_template :
-       {"^(?:\\w+ ){0,20}{book}\\b", "^\\W*(?:\\w+\\W+){0,8}{book}\\b",
-        "^(?:\\p{Lu}\\w* ){0,10}{book}\\b", "\\b(?:\\w){40}{book}",
-        "^(?:[[:print:]\\s]){0,40}\\b{book}\\b",
-        // RE2 refuses these: its program outgrows it; a count past 1,000.
-        "^(?:\\w+ ){0,430}{book}\\b", "^(?:\\w+ ){0,1200}{book}\\b"}) {
+  const struct {
+    const char* heading_template;
+    bool refused_by_re2;
+  } kTemplates[] = {
+      {"^(?:\\w+ ){0,20}{book}\\b", false},
+      {"^\\W*(?:\\w+\\W+){0,8}{book}\\b", false},
+      {"^(?:\\p{Lu}\\w* ){0,10}{book}\\b", false},
+      {"\\b(?:\\w){40}{book}", false},
+      {"^(?:[[:print:]\\s]){0,40}\\b{book}\\b", false},
+      {"^(?:\\w+ ){0,430}{book}\\b", true},   // a program too large for RE2
+      {"^(?:\\w+ ){0,1200}{book}\\b", true},  // a count past 1,000
+  };
+  for (const auto& [heading_template, refused_by_re2] : kTemplates) {
     const auto pcre2 =
         Regex::compile(BookContext::heading_pattern(alternation, heading_template), before);
     ASSERT_TRUE(pcre2.ok()) << heading_template;
@@ -335,9 +342,6 @@ TEST(HeadingEngines, RepeatedClassesBuildWithEveryDefaultName) {
     const BookContext reference{BookContext::Headings{*pcre2}};
     const Regex& heading = *std::get<BookContext::Headings>(now->value).pattern;
     std::string all;  // every region found
-    const bool refused_by_re2 =
-        std::string_view(heading_template).find("{0,20}") == std::string_view::npos &&
-        std::string_view(heading_template).starts_with("^(?:\\w+ )");
     for (const std::string& text : texts) {
       const bool ascii_words = &text == &texts[std::size(texts) - 1];
       ASSERT_EQ(heading.linear_on(text), ascii_words && !refused_by_re2) << heading_template;

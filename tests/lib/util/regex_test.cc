@@ -491,8 +491,15 @@ TEST(Regex, BacktrackingMemoryIsBoundedAndReported) {
 // A budgeted scan whose attempts fit PCRE2's own small stack takes no
 // memory it has not used before: scan after scan of a short accented text
 // with \b{book}-like patterns costs its thread no page faults (a stack of
-// 64 MiB created and freed a scan would cost at least one each).
+// 64 MiB created and freed a scan would cost at least one each). Under a
+// sanitizer every allocation takes fresh memory, so the faults are not
+// counted there.
 TEST(Regex, ScansThatNeedNoBacktrackingMemoryTakeNone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr bool kFaultsCounted = false;
+#else
+  constexpr bool kFaultsCounted = true;
+#endif
   RegexOptions budgeted;
   budgeted.budgeted = true;
   budgeted.linear = true;
@@ -518,7 +525,9 @@ TEST(Regex, ScansThatNeedNoBacktrackingMemoryTakeNone) {
   ASSERT_EQ(scan(), 27u);
   const long before = faults();
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(scan(), 27u);
-  EXPECT_LT(faults() - before, 100) << "minor page faults in 1,000 scans";
+  if (kFaultsCounted) {
+    EXPECT_LT(faults() - before, 100) << "minor page faults in 1,000 scans";
+  }
 }
 
 TEST(Regex, WordBoundaryPieces) {
