@@ -6,11 +6,14 @@
 // what the heading adds; the heading pattern's compilation, with the first
 // search that RE2 finishes compiling on; and a pattern with word boundaries
 // (\b{book}\b) over prose whose word characters are all ASCII, which RE2
-// runs, and over accented prose, which PCRE2 runs.
+// runs, and over accented prose, which PCRE2 runs, in one text of a
+// megabyte and in many short ones.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "corpus.h"
 #include "data/bible_data.h"
@@ -124,8 +127,7 @@ BENCHMARK(BM_HeadingBuild)
 // ^# {book} and no context over the same texts.
 enum WordBoundaryRow : std::int64_t { NoContext, PlainHeading, WordBoundaryHeading };
 
-void BM_HeadingWordBoundary(benchmark::State& state) {
-  const auto language = static_cast<Language>(state.range(0));
+const BibleMatcher& word_boundary_row(std::int64_t row) {
   static const BibleMatcher& plain = matcher(Default, None);
   static const BibleMatcher rows[] = {
       plain,
@@ -134,7 +136,12 @@ void BM_HeadingWordBoundary(benchmark::State& state) {
       plain.with_context(
           BookContext::headings(plain.data().books.regexes.alternation, "\\b{book}\\b").value()),
   };
-  run_search(state, rows[state.range(1)], headed_prose(1, language));
+  return rows[row];
+}
+
+void BM_HeadingWordBoundary(benchmark::State& state) {
+  const auto language = static_cast<Language>(state.range(0));
+  run_search(state, word_boundary_row(state.range(1)), headed_prose(1, language));
 }
 BENCHMARK(BM_HeadingWordBoundary)
     ->ArgNames({"language", "row"})
@@ -142,6 +149,59 @@ BENCHMARK(BM_HeadingWordBoundary)
                     static_cast<std::int64_t>(Language::Spanish)},
                    {NoContext, PlainHeading, WordBoundaryHeading}})
     ->Unit(benchmark::kMillisecond);
+
+// Many short texts, as a host searches verses, notes or messages one by
+// one: 1,000 pieces of about 300 bytes of Spanish prose, each with an
+// accented letter (so PCRE2 runs \b{book}\b on every one), searched in
+// turn, one search an iteration, with the rows above. Beside the time of a
+// search, the minor page faults of the searching thread a search: none
+// where a search takes no memory it has not used before.
+const std::vector<std::string>& short_texts() {
+  static const std::vector<std::string> texts = [] {
+    const std::string& text = prose(kMegabyte, References::Every500Bytes, Language::Spanish);
+    std::vector<std::string> out;
+    for (std::size_t from = 0; out.size() < 1000;) {
+      const std::size_t cut = text.find(' ', from + 300);
+      out.push_back(text.substr(from, cut - from));
+      from = cut + 1;
+    }
+    return out;
+  }();
+  return texts;
+}
+
+void BM_HeadingShortTexts(benchmark::State& state) {
+  const BibleMatcher& m = word_boundary_row(state.range(0));
+  const std::vector<std::string>& texts = short_texts();
+  const Regex& boundary =
+      *std::get<BookContext::Headings>(word_boundary_row(WordBoundaryHeading).context()->value)
+           .pattern;
+  std::size_t on_pcre2 = 0;
+  for (const std::string& text : texts) on_pcre2 += boundary.linear_on(text) ? 0 : 1;
+  const auto faults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+  };
+  std::size_t next = 0;
+  std::size_t hits = 0;
+  const long faults_before = faults();
+  for (auto _ : state) {
+    const auto matches = m.search(texts[next]);
+    hits += matches.size();
+    benchmark::DoNotOptimize(matches.data());
+    next = next + 1 == texts.size() ? 0 : next + 1;
+  }
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(faults() - faults_before),
+                                                benchmark::Counter::kAvgIterations);
+  state.counters["on_pcre2"] = static_cast<double>(on_pcre2) / static_cast<double>(texts.size());
+  state.counters["hits"] =
+      benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HeadingShortTexts)
+    ->ArgNames({"row"})
+    ->DenseRange(NoContext, WordBoundaryHeading)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kavro::bench

@@ -893,27 +893,34 @@ KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_conte
  * all ASCII (English with curly quotes, dashes, no-break spaces, section
  * or degree signs, say) RE2 runs such a pattern as any other. Over a text
  * with a word character beyond ASCII (an accented or a Greek letter) a
- * backtracking engine (PCRE2) runs it instead, within two limits, which
- * only a pattern that backtracks without end reaches. Steps: one search
- * spends at most 100,000,000 steps plus 64 per byte of text; every
- * attempt (start position) costs 16, and one that needs more also each
- * larger limit it is run again under (64, 256, ..., the last one what is
- * left), so one attempt may take whatever is left (up to 4,294,967,295
- * steps). Memory: the backtracking of one attempt may take 64 MiB, which
- * each such search reserves as address space while it runs and fills only
- * as deep as an attempt goes. Measured over accented and Greek prose:
- * \b{book}\b spends about 15 steps a byte and finds every heading of a
- * text of any length; ^.*\b{book}\b finds the heading after a line of
- * 16 MB; ^(?:\w+ )*{book}\b takes about 2 MiB of memory a megabyte of
- * line, and ^(?:\w+[^\w\n]+)*?{book}\b up to 16, so lines of 1 MB pass
- * both. A search that reaches a limit fails (section "Argument failures"
- * gives the messages), and a pattern that backtracks without end over a
- * line, such as "\b(a+)+$|{book}", does so over a few thousand such
- * lines. Such a pattern must also fit PCRE2 with every book name in it:
- * 65,536 code units of compiled code, some 3,000 names of eight letters
- * for each {book}; a larger one is refused when the options are built,
- * with "regular expression is too large: about N code units for PCRE2,
- * which runs \b and \B, at most 65536".
+ * backtracking engine (PCRE2) runs it instead, and over every text a
+ * pattern that RE2 refuses for its size (a program too large for it, or a
+ * count past 1,000, alone or by nesting), within two limits, which only a
+ * pattern that backtracks without end reaches. Steps: one search spends
+ * at most 100,000,000 steps plus 64 per byte of text; every attempt
+ * (start position) costs 16, and one that needs more also each larger
+ * limit it is run again under (64, 256, ..., the last one what is left),
+ * so one attempt may take whatever is left (up to 4,294,967,295 steps).
+ * Memory: the backtracking of one attempt may take 64 MiB. An attempt
+ * starts on PCRE2's own stack of 32 KiB; one that needs more is run again
+ * on a stack of 64 MiB, which the calling thread reserves as address
+ * space the first time, keeps for its later searches and releases when it
+ * ends. That run is not charged again: the attempt costs the steps it
+ * would have cost on the large stack alone. A search whose attempts fit in
+ * 32 KiB (\b{book}\b over prose) reserves nothing. Measured over accented
+ * and Greek prose: \b{book}\b spends about 15 steps a byte and finds
+ * every heading of a text of any length; ^.*\b{book}\b finds the heading
+ * after a line of 16 MB; ^(?:\w+ )*{book}\b takes about 2 MiB of memory a
+ * megabyte of line, and ^(?:\w+[^\w\n]+)*?{book}\b up to 16, so lines of
+ * 1 MB pass both. A search that reaches a limit fails (section "Argument
+ * failures" gives the messages), and a pattern that backtracks without
+ * end over a line, such as "\b(a+)+$|{book}", does so over a few thousand
+ * such lines. Such a pattern must also fit PCRE2 with every book name in it:
+ * 65,536 code units of compiled code (the library's own additions not
+ * counted), some 3,000 names of eight letters for each {book}; a larger
+ * one is refused when the options are built, with "regular expression is
+ * too large: about N code units for PCRE2, which runs \b and \B, at most
+ * 65536", N being what the pattern with every name would take.
  *   > context heading "^\\W*{book}\\b"
  *   > search "** John\u{E9} **\nsee 3:16\n** John **\nsee 3:17" -> John 3:17 */
 KAVRO_API KavroOptionsHandle* boltffi_method_class_kavro_ffi_kavro_options_context_heading(

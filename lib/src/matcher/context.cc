@@ -2,11 +2,13 @@
 #include "matcher/context.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "data/bible_data.h"
 #include "defect.h"
 #include "matcher/bare_reference.h"
+#include "util/unicode.h"
 
 namespace kavro {
 
@@ -71,42 +73,103 @@ std::string BookContext::heading_pattern(std::string_view alternation,
 
 namespace {
 
+// The position after the item of pattern text that starts at `i`: an
+// escape (with its braces), a class, a count in braces, a parenthesis
+// (which moves `depth`), or one character.
+std::size_t skip_item(std::string_view pattern, std::size_t i, int& depth) {
+  const auto past = [&](std::size_t from, std::string_view end) {
+    const std::size_t at = pattern.find(end, from);
+    return at == std::string_view::npos ? pattern.size() : at + end.size();
+  };
+  const auto escape_end = [&](std::size_t at) {  // `at` is the backslash
+    if (at + 1 >= pattern.size()) return pattern.size();
+    if (pattern[at + 1] == 'Q') return past(at + 2, "\\E");
+    if (at + 2 < pattern.size() && pattern[at + 2] == '{') return past(at + 2, "}");
+    return at + 1 + unicode::decode(pattern, at + 1).len;
+  };
+  switch (pattern[i]) {
+    case '\\':
+      return escape_end(i);
+    case '(':
+      ++depth;
+      return i + 1;
+    case ')':
+      --depth;
+      return i + 1;
+    case '{':
+      return past(i, "}");
+    case '[': {
+      std::size_t j = i + 1;
+      if (j < pattern.size() && pattern[j] == '^') ++j;
+      if (j < pattern.size() && pattern[j] == ']') ++j;  // a ']' first is a member
+      while (j < pattern.size() && pattern[j] != ']') {
+        if (pattern[j] == '\\') {
+          j = escape_end(j);
+        } else if (pattern.substr(j, 2) == "[:") {
+          j = past(j, ":]");
+        } else {
+          ++j;
+        }
+      }
+      return std::min(j + 1, pattern.size());
+    }
+    default:
+      return i + unicode::decode(pattern, i).len;
+  }
+}
+
+// The code units of the name group over `alternation` as PCRE2 would
+// compile it, were it given the room. The group is measured in pieces small
+// enough to compile: cut at a '|' between two names or, inside a name
+// longer than a piece, between two of its parts, never inside a group, a
+// class or an escape (a name may hold a group of its own, with a '|' in
+// it). The code of the parts of a name adds up, and so does that of
+// alternatives, with an alternative's own code for each '|' cut.
+std::size_t name_group_size(std::string_view alternation,
+                            const std::function<std::size_t(std::string_view)>& size) {
+  constexpr std::size_t kPieceBytes = 4096;
+  const auto group = [&](std::string_view names) { return size(name_group(names)); };
+  const std::size_t empty = group("");
+  const std::size_t alternative = group("x|y") + empty - group("x") - group("y");
+  std::size_t total = empty;
+  std::size_t piece = 0;  // where the piece being read starts
+  const auto cut = [&](std::size_t end) {
+    total += group(alternation.substr(piece, end - piece)) - empty;
+  };
+  int depth = 0;
+  for (std::size_t i = 0; i < alternation.size();) {
+    const char c = alternation[i];
+    if (depth == 0 && i - piece >= kPieceBytes) {
+      if (c == '|') {
+        cut(i);
+        total += alternative;
+        piece = i + 1;
+      } else if (c != '*' && c != '+' && c != '?' && c != '{') {
+        cut(i);
+        piece = i;
+      }
+    }
+    i = skip_item(alternation, i, depth);
+  }
+  cut(alternation.size());
+  return total;
+}
+
 // The error of a heading pattern beyond the code size PCRE2 compiles, with
-// the size it would need: the template with one name, and for each copy of
-// the name group that the compiled template holds (one for each "{book}",
-// times what repeats it) the group's size less the one name's. The group
-// is measured in pieces of a few hundred names, each small enough to
-// compile; the copies by the growth that a larger stand-in brings.
+// the code units it would take: the template with an empty name group, and
+// for each copy of the group that the compiled template holds (one for each
+// "{book}", times what repeats it, counted by the growth one name brings)
+// the code of the group over every name.
 RegexError too_large_to_backtrack(std::string_view alternation, std::string_view heading_template,
                                   const RegexOptions& options) {
-  constexpr std::size_t kNamesAPiece = 256;
   const auto size = [&](std::string_view pattern) {
     return Regex::backtracking_size(pattern, options).value_or(0);
   };
-  std::size_t group = 0;
-  std::size_t names = 0;
-  std::size_t piece_start = 0;
-  int depth = 0;  // of the groups within a name (its word spaces)
-  for (std::size_t i = 0; i <= alternation.size(); ++i) {
-    if (i < alternation.size() && alternation[i] == '\\') {
-      ++i;  // an escaped character, perhaps a '|' within a name
-      continue;
-    }
-    if (i < alternation.size()) {
-      if (alternation[i] == '(') ++depth;
-      if (alternation[i] == ')') --depth;
-      if (alternation[i] != '|' || depth != 0 || ++names % kNamesAPiece != 0) continue;
-    }
-    group += size(name_group(alternation.substr(piece_start, i - piece_start)));
-    piece_start = i + 1;
-  }
-  const std::size_t one = size(kOneNameGroup);
+  const std::size_t empty = size(name_group(""));
+  const std::size_t with_empty = size(substitute(heading_template, name_group("")));
   const std::size_t with_one = size(substitute(heading_template, kOneNameGroup));
-  const std::string stand_in = name_group("x|" + std::string(64, 'y'));
-  const std::size_t with_stand_in = size(substitute(heading_template, stand_in));
-  const std::size_t growth = std::max<std::size_t>(size(stand_in) - one, 1);
-  const std::size_t copies = with_stand_in > with_one ? (with_stand_in - with_one) / growth : 1;
-  const std::size_t needed = with_one + copies * (group > one ? group - one : 0);
+  const std::size_t copies = (with_one - with_empty) / (size(kOneNameGroup) - empty);
+  const std::size_t needed = with_empty + copies * (name_group_size(alternation, size) - empty);
   return RegexError{"regular expression is too large: about " + std::to_string(needed) +
                         " code units for PCRE2, which runs \\b and \\B, at most " +
                         std::to_string(Regex::kBacktrackingCodeLimit),

@@ -5,6 +5,7 @@
 #include "util/regex.h"
 
 #include <pcre2.h>
+#include <pthread.h>
 #include <re2/re2.h>
 
 #include <algorithm>
@@ -28,6 +29,11 @@ struct Regex::Engine {
   // for a budgeted pattern the largest PCRE2 takes (the budget decides).
   std::uint32_t match_limit = 0;
   bool budgeted = false;
+  // Whether the callout that charges each attempt (kAttemptCallout) is
+  // compiled in front of a budgeted pattern. Where the pattern fits PCRE2's
+  // code size only without it, a budgeted scan runs its attempts one by one
+  // and charges each itself.
+  bool attempt_callout = false;
   // Whether the JIT compiled the code (else the interpreter runs it).
   bool jitted = false;
   // RE2, for a pattern compiled with `linear` (no PCRE2 objects then).
@@ -46,7 +52,10 @@ namespace {
 
 // The callout compiled in front of a budgeted pattern: it runs once at the
 // start of every match attempt; with the start-up optimisations off, which
-// a budgeted pattern always has, every position is an attempt.
+// a budgeted pattern always has, every position is an attempt. It is the
+// library's own: it takes 6 code units, which never count against a
+// pattern's room in PCRE2 (a pattern that fits only without it is compiled
+// without it).
 constexpr std::string_view kAttemptCallout = "(?C255)";
 constexpr std::uint32_t kAttemptCalloutNumber = 255;
 
@@ -102,8 +111,8 @@ std::size_t char_len(unsigned char lead) {
 }
 
 // One search from `from`; the return code of pcre2_match. Unless `budgeted`
-// (whose scan gives the JIT a stack as large as the interpreter's heap), a
-// JIT stack that runs out is retried by the interpreter, which keeps its
+// (whose scan runs such an attempt again on a larger JIT stack), a JIT
+// stack that runs out is retried by the interpreter, which keeps its
 // backtracking on the heap (bounded by the depth limit).
 int match_once(const pcre2_code* code, const pcre2_match_context* limits, std::string_view text,
                std::size_t from, MatchData& md, bool budgeted = false) {
@@ -156,48 +165,91 @@ Regex::Regex(std::string pattern, std::unique_ptr<Engine> engine)
 Regex::~Regex() = default;
 
 namespace {
+
 int on_attempt(pcre2_callout_block* block, void* data);
+
+// A budgeted scan starts on PCRE2's own JIT stack: 32 KiB of the calling
+// thread's stack, which costs no allocation and no page fault. An attempt
+// that outgrows it runs again on a large one, one a thread: kBacktrackMemory
+// of address space, reserved the first time one of the thread's attempts
+// needs it, kept for the thread's later scans (and filled only as deep as
+// an attempt goes), and freed when the thread ends. A thread runs one match
+// at a time, so no two matches share a stack. The stack is held under a
+// thread-specific key rather than by a thread_local object, whose
+// destructor glibc registers with an allocation that, when memory runs
+// out, ends the process; a key's first slots take none.
+class LargeJitStacks {
+ public:
+  LargeJitStacks() : ok_(pthread_key_create(&key_, release) == 0) {}
+  // At exit or unload: the calling thread's stack is freed, and no thread
+  // ends into code that is gone.
+  ~LargeJitStacks() {
+    if (!ok_) return;
+    release(pthread_getspecific(key_));
+    pthread_key_delete(key_);
+  }
+  LargeJitStacks(const LargeJitStacks&) = delete;
+  LargeJitStacks& operator=(const LargeJitStacks&) = delete;
+
+  pcre2_jit_stack* of_this_thread() {
+    if (!ok_) throw std::bad_alloc();
+    if (void* held = pthread_getspecific(key_)) return static_cast<pcre2_jit_stack*>(held);
+    pcre2_jit_stack* stack = pcre2_jit_stack_create(32 << 10, Regex::kBacktrackMemory, nullptr);
+    if (!stack) throw std::bad_alloc();
+    if (pthread_setspecific(key_, stack) != 0) {
+      pcre2_jit_stack_free(stack);
+      throw std::bad_alloc();
+    }
+    return stack;
+  }
+
+ private:
+  static void release(void* stack) { pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack)); }
+
+  pthread_key_t key_{};
+  bool ok_ = false;
+};
+
+pcre2_jit_stack* large_jit_stack() {
+  static LargeJitStacks stacks;
+  return stacks.of_this_thread();
+}
+
 }  // namespace
 
+// A budgeted scan: the steps left, its own match context, and the search
+// for its next match, which pays for every attempt before it runs.
 struct Regex::Budget {
   std::uint64_t total = 0;
   std::uint64_t left = 0;
+  std::uint32_t first_limit = kFirstAttemptLimit;
   std::uint32_t attempt_limit = kFirstAttemptLimit;
-  // The start of the attempt running now, as the callout last saw it.
+  // The start of the attempt running now: the one last paid for.
   std::size_t attempt_start = 0;
-  // The attempt the limit was raised for: the limit holds for it alone.
-  std::optional<std::size_t> raised_for;
-  // Where the search goes on under the first limit, once the attempt it was
-  // raised for is over; set when the callout stops the search for that.
-  std::optional<std::size_t> resume_at;
-  // The attempt the budget could not pay, once the callout has stopped the
-  // search for that.
-  std::optional<std::size_t> unpaid;
-  pcre2_match_context* context = nullptr;  // the scan's own copy, with the callout
-  pcre2_jit_stack* jit_stack = nullptr;
+  // Whether the next payment is made already: the attempt it is for ran
+  // out of PCRE2's own JIT stack and runs again, on the large one.
+  bool prepaid = false;
+  // What stopped the scan, once something has.
+  std::optional<ScanLimit> stopped;
+  // The scan's own copy of the pattern's limits, with the callout.
+  pcre2_match_context* context = nullptr;
+  bool large_stack = false;
 
   explicit Budget(std::uint64_t steps) : total(steps), left(steps) {}
   Budget(const Budget&) = delete;
   Budget& operator=(const Budget&) = delete;
-  ~Budget() {
-    pcre2_jit_stack_free(jit_stack);
-    pcre2_match_context_free(context);
-  }
+  ~Budget() { pcre2_match_context_free(context); }
 
   // The scan's match context: the pattern's limits, the callout, and
-  // kBacktrackMemory for the JIT's stack (code the JIT compiled only) and
-  // the interpreter's heap.
-  void start(const pcre2_match_context* limits, std::uint32_t first_limit, bool jitted) {
-    context = limits ? pcre2_match_context_copy(const_cast<pcre2_match_context*>(limits))
-                     : pcre2_match_context_create(nullptr);
+  // kBacktrackMemory for the interpreter's heap. The JIT starts on its own
+  // small stack.
+  void start(const Engine& engine) {
+    context = engine.match_context ? pcre2_match_context_copy(engine.match_context)
+                                   : pcre2_match_context_create(nullptr);
     if (!context) throw std::bad_alloc();
-    if (jitted) {
-      jit_stack = pcre2_jit_stack_create(32 << 10, kBacktrackMemory, nullptr);
-      if (!jit_stack) throw std::bad_alloc();
-      pcre2_jit_stack_assign(context, nullptr, jit_stack);
-    }
     pcre2_set_heap_limit(context, static_cast<std::uint32_t>(kBacktrackMemory >> 10));
     pcre2_set_callout(context, on_attempt, this);
+    first_limit = std::min(kFirstAttemptLimit, engine.match_limit);
     set_limit(first_limit);
   }
 
@@ -205,39 +257,38 @@ struct Regex::Budget {
     attempt_limit = limit;
     pcre2_set_match_limit(context, limit);
   }
+
+  // Charges the attempt at `start` its limit, unless it is paid for
+  // already; where the budget cannot pay, stops the scan there instead.
+  bool pay(std::size_t start) {
+    attempt_start = start;
+    if (std::exchange(prepaid, false)) return true;
+    if (left < attempt_limit) {
+      stopped = ScanLimit{ScanLimit::Kind::Budget, total, start};
+      return false;
+    }
+    left -= attempt_limit;
+    return true;
+  }
+
+  int search(const Engine& engine, std::string_view text, std::size_t from, MatchData& md);
 };
 
 namespace {
 
-// Runs at the start of every attempt of a budgeted search. An attempt past
-// the one the limit was raised for stops the search, which goes on from it
-// under the first limit; any other attempt is charged its limit before it
-// runs, and a budget that cannot pay stops the search for good. Other
-// callouts written in a pattern do nothing, as without a callout function.
+// Runs at the start of every attempt of a budgeted search, and pays for it
+// or stops the search. Other callouts written in a pattern do nothing, as
+// without a callout function.
 int on_attempt(pcre2_callout_block* block, void* data) {
   if (block->callout_number != kAttemptCalloutNumber) return 0;
-  auto* budget = static_cast<Regex::Budget*>(data);
-  if (budget->raised_for && block->start_match > *budget->raised_for) {
-    budget->resume_at = block->start_match;
-    return PCRE2_ERROR_CALLOUT;
-  }
-  if (budget->left < budget->attempt_limit) {
-    budget->unpaid = block->start_match;
-    return PCRE2_ERROR_CALLOUT;
-  }
-  budget->left -= budget->attempt_limit;
-  budget->attempt_start = block->start_match;
-  return 0;
+  return static_cast<Regex::Budget*>(data)->pay(block->start_match) ? 0 : PCRE2_ERROR_CALLOUT;
 }
 
 // What stopped a budgeted search that failed with `rc` (neither a match nor
-// no match, nor a limit the scan raises).
+// no match, nor a limit the scan raises, nor the budget).
 ScanLimit limit_reached(int rc, const Regex::Budget& budget, std::uint32_t match_limit) {
   using Kind = ScanLimit::Kind;
   switch (rc) {
-    case PCRE2_ERROR_CALLOUT:
-      if (budget.unpaid) return {Kind::Budget, budget.total, *budget.unpaid};
-      break;
     case PCRE2_ERROR_MATCHLIMIT:
       return {Kind::Attempt, match_limit, budget.attempt_start};
     case PCRE2_ERROR_JIT_STACKLIMIT:
@@ -252,6 +303,64 @@ ScanLimit limit_reached(int rc, const Regex::Budget& budget, std::uint32_t match
   return {Kind::Engine, static_cast<std::uint64_t>(-static_cast<std::int64_t>(rc)),
           budget.attempt_start};
 }
+
+}  // namespace
+
+// The leftmost match at or after `from`: the return code of the last run
+// (a match in `md`, or no match), or a failure with `stopped` set. Runs
+// try every attempt from their start on, each paid for by the callout, or,
+// where the pattern has no callout, one attempt each (the offset limit),
+// paid for here. An attempt that reaches its limit runs again, alone,
+// under a limit kAttemptLimitGrowth times larger (or what the budget has
+// left, when that is less but still more than it had), each run charged
+// its limit; the attempts after it start at the first limit again. An
+// attempt that outgrows PCRE2's own JIT stack runs again on the thread's
+// large one, without a second charge: it costs what it would have cost on
+// the large stack from the start, and the rest of the scan runs there.
+int Regex::Budget::search(const Engine& engine, std::string_view text, std::size_t from,
+                          MatchData& md) {
+  std::size_t start = from;
+  bool raised = false;
+  while (true) {
+    const bool alone = raised || !engine.attempt_callout;
+    if (!engine.attempt_callout && !pay(start)) return PCRE2_ERROR_CALLOUT;
+    pcre2_set_offset_limit(context, alone ? start : PCRE2_UNSET);
+    const int rc = match_once(engine.code, context, text, start, md, true);
+    if (stopped) return rc;  // the callout found the budget spent
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !large_stack) {
+      pcre2_jit_stack_assign(context, nullptr, large_jit_stack());
+      large_stack = true;
+      prepaid = true;
+      start = attempt_start;
+      continue;
+    }
+    if (rc == PCRE2_ERROR_MATCHLIMIT && attempt_limit < engine.match_limit) {
+      const std::uint64_t larger = std::min<std::uint64_t>(
+          std::uint64_t{attempt_limit} * kAttemptLimitGrowth, engine.match_limit);
+      const std::uint64_t next = std::min(larger, left);
+      if (next <= attempt_limit) {
+        stopped = ScanLimit{ScanLimit::Kind::Budget, total, attempt_start};
+        return rc;
+      }
+      set_limit(static_cast<std::uint32_t>(next));
+      raised = true;
+      start = attempt_start;
+      continue;
+    }
+    if (raised) {
+      set_limit(first_limit);
+      raised = false;
+    }
+    if (rc == PCRE2_ERROR_NOMATCH && alone && start < text.size()) {
+      start += char_len(static_cast<unsigned char>(text[start]));
+      continue;
+    }
+    if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) stopped = limit_reached(rc, *this, engine.match_limit);
+    return rc;
+  }
+}
+
+namespace {
 
 // Whether `text` (valid UTF-8) holds a word character (\w) beyond ASCII:
 // the one kind of character at which the word boundaries of RE2 (ASCII)
@@ -296,13 +405,26 @@ std::optional<RegexError> Regex::compile_pcre2(std::string_view pattern,
   // Without them every position is an attempt, which a budget then charges
   // alike on either of PCRE2's engines.
   if (options.jit || options.budgeted) flags |= PCRE2_NO_START_OPTIMIZE;
+  // An offset limit keeps a run of a budgeted scan to one attempt.
+  if (options.budgeted) flags |= PCRE2_USE_OFFSET_LIMIT;
 
   int code = 0;
   PCRE2_SIZE offset = 0;
-  const std::string_view prefix = options.budgeted ? kAttemptCallout : std::string_view();
-  const std::string compiled = std::string(prefix) + std::string(pattern);
-  engine.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled.data()), compiled.size(),
-                              flags, &code, &offset, context.ptr);
+  std::string_view prefix;
+  const auto compile = [&](std::string_view callout) {
+    prefix = callout;
+    const std::string compiled = std::string(prefix) + std::string(pattern);
+    engine.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled.data()), compiled.size(),
+                                flags, &code, &offset, context.ptr);
+  };
+  engine.attempt_callout = options.budgeted;
+  compile(engine.attempt_callout ? kAttemptCallout : std::string_view());
+  // The callout is the library's, not the pattern's: a pattern that only
+  // the callout makes too large goes without it.
+  if (!engine.code && code == PCRE2_ERROR_PATTERN_TOO_LARGE && engine.attempt_callout) {
+    engine.attempt_callout = false;
+    compile(std::string_view());
+  }
   if (!engine.code) {
     if (code == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
     const std::size_t at = static_cast<std::size_t>(offset);
@@ -353,7 +475,12 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_linear(
                  kLinearMemoryMin, kLinearMemoryMax));
   const std::string text = (options.multi_line ? "(?m)" : "") + rewritten->text;
   auto re2 = std::make_unique<const re2::RE2>(text, re2_options);
-  if (!re2->ok()) {
+  // A pattern with \b or \B that RE2 refuses for its size (its program, or
+  // a count past 1,000, alone or by nesting) runs on PCRE2 over every text,
+  // as far as PCRE2 compiles it.
+  const bool too_large_for_re2 = re2->error_code() == re2::RE2::ErrorPatternTooLarge ||
+                                 re2->error_code() == re2::RE2::ErrorRepeatSize;
+  if (!re2->ok() && !(rewritten->word_boundary && too_large_for_re2)) {
     const std::size_t quoted =
         re2->error_arg().empty() ? std::string_view::npos : pattern.find(re2->error_arg());
     const RegexError::Kind kind = re2->error_code() == re2::RE2::ErrorPatternTooLarge
@@ -362,7 +489,7 @@ Result<std::shared_ptr<const Regex>, RegexError> Regex::compile_linear(
     return RegexError{re2->error(), quoted == std::string_view::npos ? 0 : quoted, kind};
   }
   auto engine = std::make_unique<Engine>();
-  engine->re2 = std::move(re2);
+  if (re2->ok()) engine->re2 = std::move(re2);
   // Where a text holds a word character beyond ASCII, RE2's \b would not
   // mean PCRE2's: there PCRE2's JIT runs the pattern as written, but for the
   // classes it gets wrong, which are spelled out as ranges (linear_pattern.h).
@@ -486,13 +613,7 @@ std::optional<ScanLimit> Regex::scan(std::string_view text, Utf8 utf8, Budget* b
 
   MatchData md(engine_->code);
   if (!md.ptr) throw std::bad_alloc();
-  const pcre2_match_context* limits = engine_->match_context;
-  const std::uint32_t first_limit = std::min(kFirstAttemptLimit, engine_->match_limit);
-  if (budget) {
-    budget->start(engine_->match_context, first_limit, engine_->jitted);
-    limits = budget->context;
-  }
-  std::optional<ScanLimit> stopped;
+  if (budget) budget->start(*engine_);
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.ptr);
   const std::uint32_t pairs = pcre2_get_ovector_count(md.ptr);
   const auto group = [&](std::size_t i) -> std::optional<Span> {
@@ -502,56 +623,16 @@ std::optional<ScanLimit> Regex::scan(std::string_view text, Utf8 utf8, Budget* b
   iterate(
       text,
       [&](std::size_t from) -> std::optional<Span> {
-        std::size_t start = from;
-        while (true) {
-          if (budget) budget->attempt_start = start;
-          const int rc = match_once(engine_->code, limits, text, start, md, budget != nullptr);
-          if (budget) {
-            // The attempt the limit was raised for is over, without a
-            // match: the search goes on from the next one, under the first
-            // limit. The attempts before it failed within their limits, so
-            // the result is that of one search.
-            if (budget->resume_at) {
-              start = *std::exchange(budget->resume_at, std::nullopt);
-              budget->raised_for.reset();
-              budget->set_limit(first_limit);
-              continue;
-            }
-            // An attempt that hit its limit runs again, alone, under a
-            // larger one, or under what the budget has left when that is
-            // less but still more than it had.
-            if (rc == PCRE2_ERROR_MATCHLIMIT && budget->attempt_limit < engine_->match_limit) {
-              const std::uint64_t larger = std::min<std::uint64_t>(
-                  std::uint64_t{budget->attempt_limit} * kAttemptLimitGrowth,
-                  engine_->match_limit);
-              const std::uint64_t next = std::min(larger, budget->left);
-              if (next <= budget->attempt_limit) {
-                stopped = ScanLimit{ScanLimit::Kind::Budget, budget->total, budget->attempt_start};
-                return std::nullopt;
-              }
-              start = budget->attempt_start;
-              budget->raised_for = start;
-              budget->set_limit(static_cast<std::uint32_t>(next));
-              continue;
-            }
-            if (budget->raised_for) {
-              budget->raised_for.reset();
-              budget->set_limit(first_limit);
-            }
-            if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) {
-              stopped = limit_reached(rc, *budget, engine_->match_limit);
-              return std::nullopt;
-            }
-          }
-          // Any failure (no match, or without a budget a limit hit or an
-          // engine error) ends the scan; so does a match that \K makes
-          // start after its end, which means nothing here.
-          if (rc <= 0 || ov[0] > ov[1]) return std::nullopt;
-          return Span{ov[0], ov[1]};
-        }
+        const int rc = budget ? budget->search(*engine_, text, from, md)
+                              : match_once(engine_->code, engine_->match_context, text, from, md);
+        // Any failure (no match, a limit reached, an engine error) ends the
+        // scan; so does a match that \K makes start after its end, which
+        // means nothing here.
+        if (rc <= 0 || ov[0] > ov[1]) return std::nullopt;
+        return Span{ov[0], ov[1]};
       },
       [&](const Span& match) { return visit(match, group); });
-  return stopped;
+  return budget ? budget->stopped : std::nullopt;
 }
 
 void Regex::for_each_match(std::string_view text, Utf8 utf8,

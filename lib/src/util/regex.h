@@ -22,8 +22,10 @@
 //   forms the JIT gets wrong, which are spelled out), under the options'
 //   limits and budget. Every such pattern that PCRE2 compiles as written
 //   compiles: where the spelled-out classes outgrow PCRE2's code size, its
-//   interpreter runs the pattern as written. The choice of engine is made
-//   per search, by one pass over the text.
+//   interpreter runs the pattern as written; where RE2 refuses the pattern
+//   for its size (its program, or a count past 1,000), PCRE2 runs it over
+//   every text. The choice of engine is made per search, by one pass over
+//   the text.
 //
 // Contracts:
 // - A compiled Regex is immutable and shared as std::shared_ptr<const Regex>;
@@ -111,7 +113,9 @@ struct RegexOptions {
   // Count the match attempts, so that scans can be given a step budget. A
   // callout is compiled in front of the pattern, which therefore cannot
   // start with a start-of-pattern verb such as (*LF); error offsets are
-  // still those of the pattern as given.
+  // still those of the pattern as given. The callout never makes a pattern
+  // too large: one that fits PCRE2 only without it is compiled without it,
+  // and its budgeted scans run one attempt a match call.
   bool budgeted = false;
 };
 
@@ -194,7 +198,8 @@ class Regex {
   const std::string& pattern() const { return pattern_; }
   // Whether RE2 runs the pattern over `text` (valid UTF-8): always for a
   // pattern compiled with `linear` without \b or \B, with them only over a
-  // text that holds no non-ASCII word character; never without `linear`.
+  // text that holds no non-ASCII word character (and never where RE2
+  // refused such a pattern for its size); never without `linear`.
   bool linear_on(std::string_view text) const;
   std::size_t group_count() const { return group_count_; }
 
@@ -222,8 +227,12 @@ class Regex {
   // pay runs under what is left. Attempts after it start small again. So
   // an attempt costs the budget at most the steps of its failed runs (each
   // spent in full) and four times its own work, and one heavy attempt
-  // raises the price of no other. Backtracking may take kBacktrackMemory
-  // (the JIT's stack, or the interpreter's heap). Returns the steps
+  // raises the price of no other. The JIT runs on PCRE2's own small stack
+  // (32 KiB); an attempt that outgrows it runs again on a stack of
+  // kBacktrackMemory that each thread keeps for its scans, and that run is
+  // not charged again: the attempt costs what it would have cost there from
+  // the start. The interpreter's heap may grow to kBacktrackMemory too.
+  // Returns the steps
   // charged (0 where no budget is kept), or, where the budget, the match
   // limit or the memory stopped the scan, which and where: the matches
   // before it have been visited, and the scan is incomplete.
@@ -238,9 +247,11 @@ class Regex {
   // which a run of an attempt that hits it raises it.
   static constexpr std::uint32_t kFirstAttemptLimit = 16;
   static constexpr std::uint32_t kAttemptLimitGrowth = 4;
-  // The memory one budgeted scan may take for backtracking: the JIT's
-  // stack (address space reserved when the scan starts, filled only as
-  // deep as an attempt goes), or the interpreter's heap where no JIT runs.
+  // The memory one budgeted attempt may take for backtracking: the large
+  // JIT stack (address space that a thread reserves the first time one of
+  // its attempts outgrows PCRE2's own 32 KiB, keeps until it ends, and fills
+  // only as deep as an attempt goes), or the interpreter's heap where no
+  // JIT runs.
   // Measured on lines of accented prose, ^(?:\w+ )*x takes about 2 MiB of
   // JIT stack a megabyte of line, ^(?:\w+[^\w\n]+)*?x up to 16.
   static constexpr std::size_t kBacktrackMemory = std::size_t{64} << 20;
@@ -254,7 +265,7 @@ class Regex {
   static std::optional<std::size_t> backtracking_size(std::string_view pattern,
                                                       const RegexOptions& options);
 
-  // The steps left to a budgeted scan (public for the engine's callout only).
+  // A budgeted scan under way (public for the engine's callout only).
   struct Budget;
 
  private:

@@ -962,6 +962,44 @@ TEST_F(Hostile, HeadingLimitsLoseNoHeadingInSilence) {
   boltffi_release_class_kavro_ffi_kavro(runaway);
 }
 
+// A search that a heading pattern's limit stops fails with that limit's
+// message, exact: the budget (100,000,000 steps plus 64 a byte of the text
+// searched, which lacks the bytes that the search removed: a soft hyphen
+// and a hyphenated line break) and the byte of the caller's text where the
+// attempt that spent it starts, behind those; the memory of one attempt,
+// 64 MiB, which an attempt that outgrows PCRE2's own small stack still gets
+// in full, and reaches over a line of 16 MB at the line's start.
+TEST_F(Hostile, HeadingLimitMessagesAreExact) {
+  const std::string accented_words = "caf\xC3\xA9 \xC3\xA9lan the na\xC3\xAFve ";
+  const struct {
+    std::string_view heading;
+    std::string text;
+    std::string message;
+  } kRows[] = {
+      // 44 bytes before the line of a's, where the runaway attempt starts;
+      // 99 bytes in all, 4 of them removed.
+      {"\\b{book}|^(a+)+$",
+       "John\nsee 3:16\nfoot\xC2\xADnote hyphen-\nated caf\xC3\xA9\n" + std::string(40, 'a') +
+           "b\nMark\nsee 1:1\n",
+       "heading pattern: step budget of 100006080 steps spent at byte 44"},
+      {"^(?:\\w+[^\\w\\n]+)*?# {book}\\b",
+       "# Mark\nsee 1:1\n" + run_of("", accented_words, 16 << 20) + "\n# John\nsee 3:16\n",
+       "heading pattern: backtracking memory limit of 64 MiB reached at byte 15"},
+  };
+  for (const auto& row : kRows) {
+    KavroHandle* built = nullptr;
+    ASSERT_EQ(build_heading(row.heading, &built), "") << row.heading;
+    const std::string text = wire_string(row.text);
+    boltffi_clear_last_error();
+    const FfiBuf buf =
+        boltffi_method_class_kavro_ffi_kavro_search(built, bytes(text), text.size(), 0);
+    EXPECT_EQ(buf.len, 0u) << row.heading;
+    boltffi_free_buf(buf);
+    EXPECT_EQ(take_message(), row.message) << row.heading;
+    boltffi_release_class_kavro_ffi_kavro(built);
+  }
+}
+
 TEST_F(Hostile, TextPastTwoGibibytesGivesExactOffsets) {
   if (!kMeasured) {
     GTEST_SKIP() << "a 2 GiB text takes minutes in an unoptimised or sanitized build";

@@ -150,6 +150,27 @@ TEST(BookContext, BacktrackingHeadingPatternEndsInBoundedTime) {
   }
 }
 
+// Each limit that stops a heading scan has its own words, its figure in
+// its own unit (steps, or mebibytes of memory), and the byte.
+TEST(BookContext, HeadingLimitMessagesNameTheLimitAndItsUnit) {
+  using Kind = ScanLimit::Kind;
+  const struct {
+    ScanLimit limit;
+    const char* message;
+  } kRows[] = {
+      {{Kind::Budget, 112'802'496, 16},
+       "heading pattern: step budget of 112802496 steps spent at byte 16"},
+      {{Kind::Attempt, 4'294'967'295, 7},
+       "heading pattern: match limit of 4294967295 steps for one attempt reached at byte 7"},
+      {{Kind::Memory, 67'108'864, 13},
+       "heading pattern: backtracking memory limit of 64 MiB reached at byte 13"},
+      {{Kind::Memory, 33'554'432, 0},
+       "heading pattern: backtracking memory limit of 32 MiB reached at byte 0"},
+      {{Kind::Engine, 47, 5}, "heading pattern: engine error 47 at byte 5"},
+  };
+  for (const auto& r : kRows) EXPECT_EQ(heading_limit_message(r.limit), r.message);
+}
+
 TEST(BookContext, HeadingFarDownALongTextIsFound) {
   const BibleMatcher m = with_headings("^# {book}");
   std::string text;

@@ -24,6 +24,7 @@
 
 #include "data/bible_data.h"
 #include "data/data_json.h"
+#include "data/word_space.h"
 #include "matcher/context.h"
 #include "util/char_classes.h"
 #include "util/unicode.h"
@@ -297,8 +298,10 @@ TEST(HeadingEngines, RandomTemplatesGiveTheSameRegionsOnBoth) {
 // code size), and finds what PCRE2's interpreter finds on texts with
 // accented and Greek words. So does a template whose spelled-out classes
 // ([:print:] beside another member) outgrow it, which the interpreter runs
-// as written. A template too large for PCRE2 itself is refused, naming the
-// code units it would need and the limit.
+// as written, and templates that RE2 refuses (a program too large for it,
+// a count past 1,000), which PCRE2 runs over every text, ASCII words or
+// not. A template too large for PCRE2 itself is refused, naming the code
+// units it would need and the limit.
 std::string run_of(std::string_view unit, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += unit;
@@ -317,11 +320,21 @@ TEST(HeadingEngines, RepeatedClassesBuildWithEveryDefaultName) {
       "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 Romans\nsee 8:28\nR\xC3\xB4le Acts 2\n2:1",
       "** Genesis \xC3\xA9lan **\n1:1\nThe Book of Psalms\nsee 23:1\n" + run_of("\xC3\xA9", 40) +
           "Jude\n1:3",
+      "In the Gospel of John\nsee 3:16\nThe Acts of the Apostles\n2:1",  // ASCII words
   };
-  for (const char* heading_template :
-       {"^(?:\\w+ ){0,20}{book}\\b", "^\\W*(?:\\w+\\W+){0,8}{book}\\b",
-        "^(?:\\p{Lu}\\w* ){0,10}{book}\\b", "\\b(?:\\w){40}{book}",
-        "^(?:[[:print:]\\s]){0,40}\\b{book}\\b"}) {
+  const struct {
+    const char* heading_template;
+    bool refused_by_re2;
+  } kTemplates[] = {
+      {"^(?:\\w+ ){0,20}{book}\\b", false},
+      {"^\\W*(?:\\w+\\W+){0,8}{book}\\b", false},
+      {"^(?:\\p{Lu}\\w* ){0,10}{book}\\b", false},
+      {"\\b(?:\\w){40}{book}", false},
+      {"^(?:[[:print:]\\s]){0,40}\\b{book}\\b", false},
+      {"^(?:\\w+ ){0,700}{book}\\b", true},   // a program too large for RE2
+      {"^(?:\\w+ ){0,1200}{book}\\b", true},  // a count past 1,000
+  };
+  for (const auto& [heading_template, refused_by_re2] : kTemplates) {
     const auto pcre2 =
         Regex::compile(BookContext::heading_pattern(alternation, heading_template), before);
     ASSERT_TRUE(pcre2.ok()) << heading_template;
@@ -331,7 +344,8 @@ TEST(HeadingEngines, RepeatedClassesBuildWithEveryDefaultName) {
     const Regex& heading = *std::get<BookContext::Headings>(now->value).pattern;
     std::string all;  // every region found
     for (const std::string& text : texts) {
-      ASSERT_FALSE(heading.linear_on(text));
+      const bool ascii_words = &text == &texts[std::size(texts) - 1];
+      ASSERT_EQ(heading.linear_on(text), ascii_words && !refused_by_re2) << heading_template;
       const std::string want = dump(reference.regions(defaults, text).value());
       all += want;
       EXPECT_EQ(dump(now->regions(defaults, text).value()), want)
@@ -341,19 +355,68 @@ TEST(HeadingEngines, RepeatedClassesBuildWithEveryDefaultName) {
     }
     EXPECT_NE(all, "") << heading_template;
   }
+  // Twelve copies of the name group, each of thousands of code units.
   const auto too_large = BookContext::headings(alternation, "\\b(?:{book} ){0,12}");
   ASSERT_FALSE(too_large.ok());
   EXPECT_EQ(too_large.error().kind, RegexError::Kind::TooLargeToBacktrack);
   const std::string& message = too_large.error().message;
   const std::string prefix = "regular expression is too large: about ";
-  ASSERT_EQ(message.substr(0, prefix.size()), prefix);
-  // Thirteen copies of the name group (the first and twelve made by the
-  // repetition), each some 13,000 code units (a third of them the word
-  // spaces of the names).
-  const std::size_t needed = std::stoul(message.substr(prefix.size()));
-  EXPECT_GT(needed, 12 * 12'000u) << message;
-  EXPECT_LT(needed, 14 * 14'000u) << message;
-  EXPECT_NE(message.find("at most 65536"), std::string::npos) << message;
+  const std::string suffix = " code units for PCRE2, which runs \\b and \\B, at most 65536";
+  ASSERT_TRUE(message.starts_with(prefix) && message.ends_with(suffix)) << message;
+  EXPECT_GT(std::stoul(message.substr(prefix.size())), 65'536u) << message;
+}
+
+// The size a refusal gives is the template's own, as PCRE2 counts it, with
+// every name: here tables of one or two long names, whose code units are
+// known (23 for ^(?<book>(?i:))\b, 2 a letter, 3 between two names, 44 for
+// the group a name may hold for one of its spaces). The library's own
+// additions do not count: a template that fits PCRE2 only without the
+// callout that charges its attempts builds, and finds its heading over a
+// text of ASCII words (RE2) and over one with an accented letter (PCRE2).
+TEST(HeadingEngines, TooLargeGivesTheTemplatesSize) {
+  const std::string space(kWordSpacePattern);
+  const std::string a(20'000, 'a');
+  const std::string b(20'000, 'b');
+  std::string words = std::string(9, 'w');  // 1,200 words of a name, a group between each two
+  for (int i = 1; i < 1200; ++i) words += space + std::string(9, 'w');
+  const struct {
+    std::string alternation;
+    std::size_t needed;
+  } kRows[] = {
+      {a + a, 80'023},                   // 23 + 2 * 40,000
+      {a + "|" + b, 80'026},             // 23 + 2 * 40,000 + 3
+      {a + space + b, 80'067},           // 23 + 2 * 40,000 + 44
+      {a + space + b + "|c|d", 80'077},  // ... + 2 * (3 + 2)
+      {words, 74'379},                   // 23 + 2 * 10,800 + 44 * 1,199
+      {"c|" + words + "|d", 74'389},     // ... + 2 * (3 + 2)
+  };
+  for (const auto& r : kRows) {
+    const auto refused = BookContext::headings(r.alternation, "^{book}\\b");
+    ASSERT_FALSE(refused.ok()) << r.needed;
+    EXPECT_EQ(refused.error().message,
+              "regular expression is too large: about " + std::to_string(r.needed) +
+                  " code units for PCRE2, which runs \\b and \\B, at most 65536");
+  }
+
+  // 65,533 code units, and the callout would take 6 more.
+  const std::string name(32'755, 'a');
+  const auto built = BookContext::headings(name, "^{book}\\b");
+  ASSERT_TRUE(built.ok()) << built.error().message;
+  const Regex& heading = *std::get<BookContext::Headings>(built->value).pattern;
+  for (const std::string& before : {std::string("Notes\n"), std::string("\xC3\x89tude\n")}) {
+    const std::string text = before + name + "\nsee 3:16\n" + name + "b\n";
+    std::string found;
+    const auto scanned =
+        heading.for_each_captures(text, Utf8::Trusted, 100'000'000, [&](const Captures& c) {
+          found +=
+              std::to_string(c.name("book")->start) + "-" + std::to_string(c.name("book")->end);
+          return true;
+        });
+    ASSERT_TRUE(scanned.ok()) << before;
+    EXPECT_EQ(found, std::to_string(before.size()) + "-" + std::to_string(before.size() + 32'755))
+        << before;
+    EXPECT_EQ(heading.linear_on(text), before == "Notes\n");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "util/regex.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -215,17 +216,74 @@ TEST(Regex, LimitEndsTheScanAsIfNoFurtherMatchExisted) {
   EXPECT_EQ(re->find_all(text), (Spans{{0, 1}}));
 }
 
+// The limits that the runs of one attempt take, in order, as the documents
+// give them: the first, then four times the last.
+constexpr std::uint64_t kRunLimits[] = {16,    64,    256,    1024,    4096,
+                                        16384, 65536, 262144, 1048576, 4194304};
+
+// What the runs of an attempt that needs `need` steps are charged: each run
+// its limit (clamped to the pattern's match limit), up to the first run
+// that gives the attempt enough.
+std::uint64_t runs(std::uint64_t need, std::uint64_t match_limit = UINT32_MAX) {
+  std::uint64_t sum = 0;
+  for (const std::uint64_t limit : kRunLimits) {
+    sum += std::min(limit, match_limit);
+    if (std::min(limit, match_limit) >= need) return sum;
+  }
+  ADD_FAILURE() << "no run covers an attempt of " << need << " steps";
+  return sum;
+}
+
+// The least match limit under which `scan` (of a pattern compiled with that
+// limit) ends without reaching a limit: the steps of its heaviest attempt.
+template <class Scan>
+std::uint32_t steps_needed(const Scan& scan) {
+  std::uint32_t low = 1, high = 100'000'000;
+  while (low < high) {
+    const std::uint32_t mid = low + (high - low) / 2;
+    if (scan(mid).ok()) {
+      high = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return low;
+}
+
+// `pattern` with an alternative of z's that never matches, as long as PCRE2
+// holds: the callout of a budgeted scan would make it too large.
+std::string without_room_for_the_callout(const std::string& pattern) {
+  RegexOptions checked;
+  checked.jit = false;
+  const auto padded = [&](std::size_t n) { return pattern + "|\\Q" + std::string(n, 'z') + "\\E"; };
+  std::size_t low = 0, high = 70'000;  // the longest padding that compiles
+  while (low < high) {
+    const std::size_t mid = (low + high + 1) / 2;
+    if (Regex::compile(padded(mid), checked).ok()) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  const auto with_callout = Regex::compile("(?C1)" + padded(low), checked);
+  EXPECT_FALSE(with_callout.ok()) << pattern;
+  if (!with_callout.ok()) {
+    EXPECT_EQ(with_callout.error().kind, RegexError::Kind::TooLarge) << pattern;
+  }
+  return padded(low);
+}
+
 // A budgeted scan finds what an unbudgeted one finds until a limit stops
 // it, and then says which limit and at which attempt: never a silent end.
 // Every attempt (every position: the start-up optimisations are off) is
-// charged the first limit; one that needs more runs again under limits
-// four times larger, each charged in full, the last one clamped to the
-// pattern's match limit or to what the budget has left; the attempts after
-// it are charged the first limit again, whether it matched or not. The
-// same holds for the interpreter. Error offsets ignore the callout put in
-// front of the pattern.
+// charged 16; one that needs more runs again, alone, under 64, 256, ...,
+// each run charged in full, the last one clamped to the pattern's match
+// limit or to what the budget has left; the attempts after it are charged
+// 16 again, whether it matched or not. The same holds for the interpreter,
+// and for a pattern that PCRE2 holds only without the callout that
+// charges the attempts (its scan runs and charges them one by one). Error
+// offsets ignore the callout put in front of the pattern.
 TEST(Regex, StepBudgetChargesEachAttemptItsOwnLimit) {
-  constexpr std::uint64_t kFirst = Regex::kFirstAttemptLimit;
   constexpr std::uint64_t kHuge = 100'000'000;
   using Kind = ScanLimit::Kind;
   using Steps = Result<std::uint64_t, ScanLimit>;
@@ -233,100 +291,99 @@ TEST(Regex, StepBudgetChargesEachAttemptItsOwnLimit) {
     Spans found;
     Steps result = std::uint64_t{0};
   };
-  for (const bool jit : {true, false}) {
-    const auto scan = [&](const std::string& pattern, const std::string& text,
-                          std::uint64_t budget, std::uint32_t match_limit = 0) {
-      RegexOptions budgeted;
-      budgeted.budgeted = true;
-      budgeted.match_limit = match_limit;
-      budgeted.jit = jit;
-      Scan out;
-      out.result = compile(pattern, budgeted)
-                       ->for_each_captures(text, Utf8::Check, budget, [&](const Captures& c) {
-                         out.found.push_back(*c.group(0));
-                         return true;
-                       });
-      return out;
-    };
-    // Cheap attempts: six of them (five positions and the end), and the
-    // budget stops the scan at the first attempt it cannot pay.
-    {
-      const Scan whole = scan("x", "x x x", kHuge);
-      EXPECT_EQ(whole.found, (Spans{{0, 1}, {2, 3}, {4, 5}})) << jit;
-      EXPECT_EQ(dump(whole.result), dump(6 * kFirst)) << jit;
-      const Scan cut = scan("x", "x x x", 4 * kFirst);
-      EXPECT_EQ(cut.found, (Spans{{0, 1}, {2, 3}})) << jit;
-      EXPECT_EQ(dump(cut.result), dump(ScanLimit{Kind::Budget, 4 * kFirst, 4}))
-          << jit;
-      EXPECT_EQ(dump(scan("x", "x", 0).result), dump(ScanLimit{Kind::Budget, 0, 0}))
-          << jit;
-    }
-    // One heavy attempt at byte 0 (only there can ^ match; multi-line, so
-    // that the pattern is not anchored and every position is tried), which fails on
-    // the first text and matches (after its first alternative failed) on
-    // the second; 100 cheap attempts and the end after it.
-    const std::string heavy = "(?m)^(?:(a|a){1,12}c|(a|a){1,12}b)";
-    const std::string as(12, 'a');
-    const std::string spaces(100, ' ');
-    const struct {
-      const char* what;
-      std::string text;
-      Spans found;
-      std::uint64_t cheap;  // attempts after the heavy one
-    } kTexts[] = {
-        {"fails", as + "!" + spaces, {}, 13 + 100},
-        {"matches", as + "b" + spaces, {{0, 13}}, 100 + 1},
-    };
-    for (const auto& t : kTexts) {
-      // The steps the heavy attempt needs: the least match limit under
-      // which it ends.
-      std::uint32_t low = 1, high = 1'000'000;
-      while (low < high) {
-        const std::uint32_t mid = low + (high - low) / 2;
-        if (scan(heavy, t.text, kHuge, mid).result.ok()) {
-          high = mid;
-        } else {
-          low = mid + 1;
-        }
+  for (const bool callout : {true, false}) {
+    for (const bool jit : {true, false}) {
+      const std::string mode =
+          std::string(callout ? "callout" : "one by one") + (jit ? " jit" : "");
+      const auto pattern_of = [&](const std::string& pattern) {
+        return callout ? pattern : without_room_for_the_callout(pattern);
+      };
+      const auto scan = [&](const std::string& pattern, const std::string& text,
+                            std::uint64_t budget, std::uint32_t match_limit = 0) {
+        RegexOptions budgeted;
+        budgeted.budgeted = true;
+        budgeted.match_limit = match_limit;
+        budgeted.jit = jit;
+        Scan out;
+        out.result = compile(pattern, budgeted)
+                         ->for_each_captures(text, Utf8::Check, budget, [&](const Captures& c) {
+                           out.found.push_back(*c.group(0));
+                           return true;
+                         });
+        return out;
+      };
+      // Cheap attempts: six of them (five positions and the end), and the
+      // budget stops the scan at the first attempt it cannot pay.
+      {
+        const std::string x = pattern_of("x");
+        const Scan whole = scan(x, "x x x", kHuge);
+        EXPECT_EQ(whole.found, (Spans{{0, 1}, {2, 3}, {4, 5}})) << mode;
+        EXPECT_EQ(dump(whole.result), dump(std::uint64_t{96})) << mode;
+        const Scan cut = scan(x, "x x x", 64);
+        EXPECT_EQ(cut.found, (Spans{{0, 1}, {2, 3}})) << mode;
+        EXPECT_EQ(dump(cut.result), dump(ScanLimit{Kind::Budget, 64, 4})) << mode;
+        EXPECT_EQ(dump(scan(x, "x", 0).result), dump(ScanLimit{Kind::Budget, 0, 0})) << mode;
       }
-      const std::uint32_t need = low;
-      ASSERT_GT(need, 4 * kFirst) << t.what << " " << jit;
-      // What the runs of the heavy attempt cost under a match limit: each
-      // is charged its limit, the series clamped to the match limit.
-      const auto runs = [&](std::uint64_t match_limit) {
-        std::uint64_t sum = 0;
-        for (std::uint64_t limit = kFirst;; limit *= Regex::kAttemptLimitGrowth) {
-          sum += std::min(limit, match_limit);
-          if (std::min(limit, match_limit) >= need) return sum;
-        }
-      };
-      const std::uint64_t cheap = t.cheap * kFirst;
+      // One heavy attempt at the start of a line (only there can ^ match;
+      // multi-line, so that the pattern is not anchored and every position
+      // is tried), which fails on the first text and matches (after its
+      // first alternative failed) on the second; on the third it fails too,
+      // after three cheap attempts of the same search. 100 cheap attempts
+      // and the end after it.
+      const std::string heavy = pattern_of("(?m)^(?:(a|a){1,12}c|(a|a){1,12}b)");
+      const std::string as(12, 'a');
+      const std::string spaces(100, ' ');
       const struct {
-        std::uint32_t match_limit;
-        std::uint64_t budget;
-        Steps want;
-      } kRows[] = {
-          // No limit but the budget: the series runs to the first step
-          // that covers the attempt.
-          {0, kHuge, runs(UINT32_MAX) + cheap},
-          // A match limit between two steps of the series: the last run
-          // is clamped to it, and it is enough.
-          {need, kHuge, runs(need) + cheap},
-          // One step short: the attempt reaches the match limit.
-          {need - 1, kHuge, ScanLimit{Kind::Attempt, need - 1, 0}},
-          // A budget that pays the runs before the last one and then the
-          // steps the attempt needs: the last run gets what is left, and
-          // the next attempt finds the budget spent.
-          {0, runs(need), ScanLimit{Kind::Budget, runs(need), t.found.empty() ? 1u : 13u}},
-          // One step less: the heavy attempt itself is lost.
-          {0, runs(need) - 1, ScanLimit{Kind::Budget, runs(need) - 1, 0}},
+        const char* what;
+        std::string text;
+        Spans found;
+        std::uint64_t at;     // the heavy attempt's byte (the cheap attempts before it)
+        std::uint64_t next;   // the byte of the attempt after it
+        std::uint64_t after;  // the cheap attempts after it
+      } kTexts[] = {
+          {"fails", as + "!" + spaces, {}, 0, 1, 13 + 100},
+          {"matches", as + "b" + spaces, {{0, 13}}, 0, 13, 100 + 1},
+          {"fails later", "  \n" + as + "!" + spaces, {}, 3, 4, 13 + 100},
       };
-      for (const auto& r : kRows) {
-        const Scan got = scan(heavy, t.text, r.budget, r.match_limit);
-        EXPECT_EQ(dump(got.result), dump(r.want))
-            << t.what << " limit " << r.match_limit << " budget " << r.budget << " jit " << jit;
-        if (got.result.ok()) {
-          EXPECT_EQ(got.found, t.found) << t.what << " jit " << jit;
+      for (const auto& t : kTexts) {
+        const std::string what = std::string(t.what) + ", " + mode;
+        const std::uint32_t need = steps_needed(
+            [&](std::uint32_t limit) { return scan(heavy, t.text, kHuge, limit).result; });
+        ASSERT_GT(need, 64u) << what;
+        const std::uint64_t before = 16 * t.at;
+        const std::uint64_t after = 16 * t.after;
+        const struct {
+          std::uint32_t match_limit;
+          std::uint64_t budget;
+          Steps want;
+        } kRows[] = {
+            // No limit but the budget: the runs go on to the first that
+            // covers the attempt.
+            {0, kHuge, before + runs(need) + after},
+            // A match limit between two runs: the last run is clamped to
+            // it, and it is enough.
+            {need, kHuge, before + runs(need, need) + after},
+            // One step short: the attempt reaches the match limit.
+            {need - 1, kHuge, ScanLimit{Kind::Attempt, need - 1, t.at}},
+            // A budget that pays the runs before the last one and then the
+            // steps the attempt needs: the last run gets what is left, and
+            // the next attempt finds the budget spent.
+            {0, before + runs(need, need),
+             ScanLimit{Kind::Budget, before + runs(need, need), t.next}},
+            // One step less: the heavy attempt itself is lost.
+            {0, before + runs(need, need) - 1,
+             ScanLimit{Kind::Budget, before + runs(need, need) - 1, t.at}},
+            // A budget that pays the attempt's first run, 16 steps, but
+            // cannot raise its limit: lost there too.
+            {0, before + 32, ScanLimit{Kind::Budget, before + 32, t.at}},
+        };
+        for (const auto& r : kRows) {
+          const Scan got = scan(heavy, t.text, r.budget, r.match_limit);
+          EXPECT_EQ(dump(got.result), dump(r.want))
+              << what << ": limit " << r.match_limit << " budget " << r.budget << " need " << need;
+          if (got.result.ok()) {
+            EXPECT_EQ(got.found, t.found) << what;
+          }
         }
       }
     }
@@ -363,34 +420,114 @@ TEST(Regex, EngineChoiceFollowsTheWordClassAtEveryCodePoint) {
   EXPECT_EQ(wrong_count, 0u) << "the first:" << wrong;
 }
 
-// The backtracking of one budgeted attempt may take kBacktrackMemory: a
-// template that backtracks word by word passes a line of a megabyte, and
-// one four times larger than that memory's worth reports the limit at the
-// attempt's start instead of ending the scan as if nothing followed.
+// The backtracking of a budgeted attempt starts on PCRE2's own JIT stack
+// of 32 KiB. An attempt that needs more (here one that backtracks word by
+// word over a line of more than some 900 words) runs again on a stack of
+// 64 MiB that its thread keeps, and is not charged again: a line of 5,000
+// words costs 16 an attempt and the runs of its heavy attempt, on any
+// number of threads at once, scan after scan. The attempt takes some 40
+// bytes of stack a word, and gets the whole 64 MiB: a line of 1,400,000
+// words (8.4 MB) passes; one of 2,000,000 reports the limit at the
+// attempt's start (a later attempt of its search than the first), instead
+// of ending the scan as if nothing followed. The interpreter (no JIT)
+// backtracks on the heap, within the same 64 MiB, at some 256 bytes a
+// word: 200,000 words pass, 400,000 report the limit.
 TEST(Regex, BacktrackingMemoryIsBoundedAndReported) {
+  for (const bool jit : {true, false}) {
+    const auto compiled = [&](std::uint32_t match_limit) {
+      RegexOptions budgeted;
+      budgeted.budgeted = true;
+      budgeted.multi_line = true;
+      budgeted.jit = jit;
+      budgeted.match_limit = match_limit;
+      return compile("^(?:\\w+[^\\w\\n]+)*?x", budgeted);
+    };
+    const auto re = compiled(0);
+    // x, a line of `words` words of 5 characters (6 bytes), and x.
+    const auto text_of = [](std::size_t words) {
+      std::string text = "x\n";
+      for (std::size_t i = 0; i < words; ++i) text += "caf\xC3\xA9 ";
+      return text + "\nx";
+    };
+    // The matches found and the scan.
+    const auto scan = [](const Regex& regex, const std::string& text) {
+      std::size_t found = 0;
+      const auto scanned =
+          regex.for_each_captures(text, Utf8::Trusted, UINT64_MAX, [&](const Captures&) {
+            ++found;
+            return true;
+          });
+      return std::to_string(found) + " found, " + dump(scanned);
+    };
+    const std::string words = text_of(5000);
+    const std::uint32_t need = steps_needed([&](std::uint32_t limit) {
+      std::size_t found = 0;
+      return compiled(limit)->for_each_captures(words, Utf8::Trusted, UINT64_MAX,
+                                                [&](const Captures&) { return ++found > 0; });
+    });
+    // Every character and the end is an attempt, 25,005 of them, and the one
+    // at the line's start also pays the runs after its first.
+    const std::string want = "2 found, " + dump(16 * 25'004 + runs(need));
+    std::vector<std::string> got(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < got.size(); ++t) {
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < 2; ++round) got[t] += scan(*re, words) + "; ";
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    for (const std::string& g : got) EXPECT_EQ(g, want + "; " + want + "; ") << jit;
+
+    const std::size_t passes = jit ? 1'400'000 : 200'000;
+    const std::size_t fails = jit ? 2'000'000 : 400'000;
+    const std::string passed = scan(*re, text_of(passes));
+    EXPECT_TRUE(passed.starts_with("2 found, ") && passed.ends_with(" steps")) << passed << jit;
+    EXPECT_EQ(scan(*re, text_of(fails)),
+              "1 found, " + dump(ScanLimit{ScanLimit::Kind::Memory, 67'108'864, 2}))
+        << jit;
+  }
+}
+
+// A budgeted scan whose attempts fit PCRE2's own small stack takes no
+// memory it has not used before: scan after scan of a short accented text
+// with \b{book}-like patterns costs its thread no page faults (a stack of
+// 64 MiB created and freed a scan would cost at least one each). Under a
+// sanitizer every allocation takes fresh memory, so the faults are not
+// counted there.
+TEST(Regex, ScansThatNeedNoBacktrackingMemoryTakeNone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr bool kFaultsCounted = false;
+#else
+  constexpr bool kFaultsCounted = true;
+#endif
   RegexOptions budgeted;
   budgeted.budgeted = true;
+  budgeted.linear = true;
   budgeted.multi_line = true;
-  const auto re = compile("^(?:\\w+[^\\w\\n]+)*?x", budgeted);
-  // The matches found over x, a line of `line` bytes, and x; and the scan.
-  const auto scan = [&](std::size_t line) {
-    std::string text = "x\n";
-    while (text.size() < line) text += "caf\xC3\xA9 ";
-    text += "\nx";
+  const auto re = compile("\\b(?:caf\xC3\xA9|d\xC3\xA9j\xC3\xA0|John)\\b", budgeted);
+  std::string text;
+  while (text.size() < 300) text += "the caf\xC3\xA9 was d\xC3\xA9j\xC3\xA0 full of John ";
+  ASSERT_FALSE(re->linear_on(text));
+  const auto faults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+  };
+  const auto scan = [&] {
     std::size_t found = 0;
     const auto scanned =
-        re->for_each_captures(text, Utf8::Trusted, UINT64_MAX, [&](const Captures&) {
+        re->for_each_captures(text, Utf8::Trusted, 100'000'000, [&](const Captures&) {
           ++found;
           return true;
         });
-    return std::make_pair(found, scanned);
+    return scanned.ok() ? found : 0;
   };
-  const auto [short_found, short_scan] = scan(std::size_t{1} << 20);
-  EXPECT_EQ(short_found, 2u);
-  EXPECT_TRUE(short_scan.ok()) << dump(short_scan);
-  const auto [long_found, long_scan] = scan(Regex::kBacktrackMemory / 4);
-  EXPECT_EQ(long_found, 1u);
-  EXPECT_EQ(dump(long_scan), dump(ScanLimit{ScanLimit::Kind::Memory, Regex::kBacktrackMemory, 2}));
+  ASSERT_EQ(scan(), 27u);
+  const long before = faults();
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(scan(), 27u);
+  if (kFaultsCounted) {
+    EXPECT_LT(faults() - before, 100) << "minor page faults in 1,000 scans";
+  }
 }
 
 TEST(Regex, WordBoundaryPieces) {
