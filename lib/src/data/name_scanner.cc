@@ -152,11 +152,6 @@ NameScanner::NameScanner(const std::vector<std::string>& names) : names_(names) 
     if (may_start_[c] && !kAsciiWordByte[c]) ascii_nonword_start_ = true;
   }
   if (unicode_) words_ = &WordChars::get();
-  if (word_space_ != 0) {
-    for (int b = 0; b < 256; ++b) {
-      word_space_start_[b] = may_start_word_space(static_cast<unsigned char>(b));
-    }
-  }
   build_trie(classes, start);
 }
 
@@ -388,7 +383,10 @@ template <bool Whole>
     if (next == kNone) {
       // No name goes on with this character. Where it is none of theirs
       // (white space is none), a name's word space may start.
-      if (cls != 0 || !word_space_start_[static_cast<unsigned char>(text[pos])]) break;
+      if (cls != 0 || word_space_ == 0 ||
+          !may_start_word_space(static_cast<unsigned char>(text[pos]))) {
+        break;
+      }
       next = child_of(node, word_space_);
       if (next == kNone || (len = word_space_at(text, pos)) == 0) break;
       cp = U' ';
@@ -434,7 +432,7 @@ std::size_t NameScanner::longest_name_forking(std::string_view text, std::size_t
     char32_t cp = 0;
     if (pos < n) {
       next = child_of(node, class_at(text, pos, len, cp));
-      if (word_space_start_[static_cast<unsigned char>(text[pos])]) {
+      if (word_space_ != 0 && may_start_word_space(static_cast<unsigned char>(text[pos]))) {
         const std::uint32_t spaced = child_of(node, word_space_);
         if (const std::size_t space = spaced == kNone ? 0 : word_space_at(text, pos)) {
           if (next != kNone) forks.push_back({next, pos + len, depth + 1, cp});

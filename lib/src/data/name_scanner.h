@@ -149,9 +149,6 @@ class NameScanner {
   std::uint32_t word_space_ = 0;
   // Whether some name holds white space that is no word space ("a  b").
   bool white_in_names_ = false;
-  // By byte: whether a word space of the text may start there, when some
-  // name has a word space.
-  std::array<bool, 256> word_space_start_{};
   // The word characters beyond ASCII, under the Unicode boundary only.
   const WordChars* words_ = nullptr;
   bool unicode_ = false;

@@ -1,13 +1,12 @@
 // Word spaces inside book names (word_space.h).
 #include "data/word_space.h"
 
+#include "util/line_break.h"
 #include "util/unicode.h"
 
 namespace kavro {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool white_before(std::string_view text, std::size_t pos) {
   return pos == 0 || unicode::is_white_space(unicode::decode_before(text, pos).cp);
@@ -24,17 +23,11 @@ bool is_word_space_in_name(std::string_view name, std::size_t pos) {
          !white_at(name, pos + 1);
 }
 
-std::size_t word_space_at_slow(std::string_view text, std::size_t pos) {
-  const std::size_t n = text.size();
-  std::size_t i = pos;
-  while (i < n && is_blank(text[i])) ++i;
-  if (i < n && text[i] == '\r') ++i;
-  if (i < n && text[i] == '\n') {
-    ++i;
-    while (i < n && is_blank(text[i])) ++i;
-    return i - pos;
+std::size_t word_space_at(std::string_view text, std::size_t pos) {
+  if (const std::size_t wrapped = line_break_at(text, pos)) return wrapped;
+  if (pos >= text.size() || !may_start_word_space(static_cast<unsigned char>(text[pos]))) {
+    return 0;
   }
-  if (pos >= n || !may_start_word_space(static_cast<unsigned char>(text[pos]))) return 0;
   const unicode::Decoded d = unicode::decode(text, pos);
   return unicode::is_space_separator(d.cp) ? d.len : 0;
 }

@@ -31,21 +31,11 @@ inline constexpr std::string_view kWordSpacePattern = "(?-i:\\p{Zs}|(?: |\\t)*\\
 // word space: U+0020 with a character that is no white space on each side.
 bool is_word_space_in_name(std::string_view name, std::size_t pos);
 
-std::size_t word_space_at_slow(std::string_view text, std::size_t pos);
-
 // The length of the word space that starts at `pos` of `text`, as the
 // pattern reads it before a character that is no white space: the line
 // break with its blanks where there is one, else one space separator; 0
-// when neither starts there. Reads the blanks once. A space before a
-// character that is no blank or line break, the common case, is answered
-// inline.
-inline std::size_t word_space_at(std::string_view text, std::size_t pos) {
-  if (pos + 1 < text.size() && text[pos] == ' ') {
-    const char c = text[pos + 1];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return 1;
-  }
-  return word_space_at_slow(text, pos);
-}
+// when neither starts there. Reads the blanks once.
+std::size_t word_space_at(std::string_view text, std::size_t pos);
 
 // Whether a byte can start a word space: a space, a tab, CR, LF, or the
 // first byte of a space separator beyond ASCII.

@@ -17,6 +17,32 @@ namespace kavro {
 
 namespace {
 
+// Where a number at `start` stands in the notation of a reference before
+// it: after its book name (`name_end` is the name's end), after a ':' or
+// after a '.', white space between, and whether right after that '.'.
+struct NumberPlace {
+  bool after_name = false;
+  std::optional<std::size_t> colon;  // the ':' it follows
+  bool after_dot = false;
+  bool right_after_dot = false;
+};
+
+NumberPlace number_place(std::string_view text, std::size_t start,
+                         std::optional<std::size_t> name_end) {
+  std::size_t pos = start;
+  while (pos > 0) {
+    const unicode::Decoded d = unicode::decode_before(text, pos);
+    if (!unicode::is_white_space(d.cp)) break;
+    pos -= d.len;
+  }
+  NumberPlace place;
+  place.after_name = name_end == pos;
+  if (pos > 0 && text[pos - 1] == ':') place.colon = pos - 1;
+  place.after_dot = pos > 0 && text[pos - 1] == '.';
+  place.right_after_dot = place.after_dot && pos == start;
+  return place;
+}
+
 // Whether a name match that cannot give a reference (a glued one, or one
 // that no number follows) is the reference's own number rather than the
 // start of another name: then it does not end the reference before it.
@@ -32,15 +58,9 @@ bool is_own_number(std::string_view text, const Books::NameMatch& m,
   const char first = text[m.start];
   if (unicode::is_ascii_digit(first)) {
     if (!m.glued) return false;
-    std::size_t pos = m.start;
-    while (pos > 0) {
-      const unicode::Decoded d = unicode::decode_before(text, pos);
-      if (!unicode::is_white_space(d.cp)) break;
-      pos -= d.len;
-    }
-    if (pos == 0) return false;
-    const char before = text[pos - 1];
-    return before == ':' || before == '.' || previous_name_end == pos;
+    const NumberPlace place = number_place(
+        text, m.start, previous_name_end != 0 ? std::optional(previous_name_end) : std::nullopt);
+    return place.after_name || place.colon || place.after_dot;
   }
   // Only a name of Roman-numeral letters alone can be a numeral: most names
   // are not, and need no look at the text.
@@ -71,30 +91,6 @@ std::optional<std::size_t> leading_number_end(std::string_view text,
     return std::nullopt;
   }
   return m.start + number->end;
-}
-
-// Where a number at `start` stands in the notation of a reference before
-// it: right after its book name (white space between, `name_end` is the
-// name's end), after a ':' (white space between), or right after a '.'.
-struct NumberPlace {
-  bool after_name = false;
-  std::optional<std::size_t> colon;  // the ':' it follows
-  bool after_dot = false;
-};
-
-NumberPlace number_place(std::string_view text, std::size_t start,
-                         std::optional<std::size_t> name_end) {
-  std::size_t pos = start;
-  while (pos > 0) {
-    const unicode::Decoded d = unicode::decode_before(text, pos);
-    if (!unicode::is_white_space(d.cp)) break;
-    pos -= d.len;
-  }
-  NumberPlace place;
-  place.after_name = name_end == pos;
-  if (pos > 0 && text[pos - 1] == ':') place.colon = pos - 1;
-  place.after_dot = start > 0 && text[start - 1] == '.';
-  return place;
 }
 
 }  // namespace
@@ -177,7 +173,7 @@ Result<std::vector<BibleMatch>, ScanLimit> BibleMatcher::search_checked(std::str
     }
     const NumberPlace place =
         number_place(s, m.start, pending ? std::optional(pending->end) : std::nullopt);
-    const bool named = pending && (place.after_name || place.colon || place.after_dot);
+    const bool named = pending && (place.after_name || place.colon || place.right_after_dot);
     const bool bare = context_ && place.colon && unicode::is_ascii_digit(first);
     if (!named && !bare) return std::nullopt;
     const std::optional<std::size_t> number_end = leading_number_end(s, m);

@@ -7,26 +7,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "util/line_break.h"
 #include "util/unicode.h"
 
 namespace kavro {
 
 namespace detail {
 namespace {
-
-// Length of the line-break alternative (the hyphen at [pos, hyphen_end),
-// blanks, an optional CR, a LF, blanks) starting at `pos`, or 0 when there
-// is no line feed.
-std::size_t line_break_after(std::string_view text, std::size_t pos, std::size_t hyphen_end) {
-  std::size_t i = hyphen_end;
-  const std::size_t n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < n && text[i] == '\r') ++i;
-  if (i >= n || text[i] != '\n') return 0;
-  ++i;
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  return i - pos;
-}
 
 // The first byte at or after `from` that may begin a hyphen: '-', or the
 // lead byte of U+00AD (C2) or of U+2010 (E2); text.size() when none.
@@ -72,8 +59,8 @@ std::optional<HyphenationMatch> next_hyphenation(std::string_view text, std::siz
     }
     // Leftmost-first: the line-break alternative wins over the lone soft
     // hyphen when both match at the same position.
-    if (const std::size_t len = line_break_after(text, pos, pos + hyphen_len)) {
-      return HyphenationMatch{pos, pos + len};
+    if (const std::size_t len = line_break_at(text, pos + hyphen_len)) {
+      return HyphenationMatch{pos, pos + hyphen_len + len};
     }
     if (soft) return HyphenationMatch{pos, pos + hyphen_len};
   }

@@ -87,6 +87,7 @@ TEST(BibleMatcher, EveryBookNameEndsTheReferenceBeforeItButItsOwnNumber) {
       {plain, "John 3:1 SAID that", "John 3:1 @0..8 L1"},
       {plain, "John 1 said", "John 1 @0..6 L1"},
       {plain, "John 3.1 said", "John 3:1 @0..8 L1"},
+      {plain, "John 3. 1 said", "John 3:1 @0..9 L1"},  // white space after the '.'
       {plain, "John 3:1 s\u00E9ance", "John 3:1 @0..8 L1"},  // glued to a letter beyond ASCII
       {plain, "Rom 8:2 since", "Romans 8:2 @0..7 L1"},
       {plain, "Gen 1:1 simply", "Genesis 1:1 @0..7 L1"},
